@@ -1,0 +1,3 @@
+#include "RatioReporter.h"
+
+int main(int argc, char** argv) { return runWithRatios(argc, argv); }

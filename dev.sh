@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Set-up, build, start and test of Murava painter on Debian 12.
+#   ./dev.sh run     install what is missing, build, start the painter
+#   ./dev.sh test    install what is missing, build, run every test
+#   ./dev.sh bench   build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  libpng-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  libspectrum-dev fuse-emulator-utils
+  xvfb xauth
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc)
+
+build() {  # build dir, extra cmake arguments...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {  # build dir
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j "$jobs"
+}
+
+fuzz() {
+  [ -f fuzz/CMakeLists.txt ] || return 0
+  CXX=clang++ build build-fuzz -S fuzz
+  for target in build-fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    echo "Fuzzing $(basename "$target") for 20 s"
+    mkdir -p "build-fuzz/corpus-$(basename "$target")"
+    "$target" -max_total_time=20 -max_len=1024 "build-fuzz/corpus-$(basename "$target")" 2>&1 | tail -n 3
+  done
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build build
+    exec ./build/app/murava
+    ;;
+  test)
+    install_missing
+    build build
+    run_tests build
+    echo "== again with AddressSanitizer and UndefinedBehaviorSanitizer"
+    build build-asan -DMURAVA_SANITIZE=ON -DMURAVA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    fuzz
+    ;;
+  bench)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=Release
+    for b in build/bench/murava_*bench; do QT_QPA_PLATFORM=offscreen "$b"; done
+    ;;
+  *)
+    sed -n '2,5p' "$0"
+    exit 2
+    ;;
+esac

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// The 72 ink/paper/bright mixes a picture is painted with. Slot 72 is a
+// 73rd, never-set entry (black, attribute 0) that only a loaded indexed
+// file can name; no index above it has a slot.
+namespace palette {
+
+inline constexpr int EntryCount = 72;
+inline constexpr int SlotCount = 73;
+
+struct Rgb {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+    friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+struct Entry {
+    Rgb color;                // what the eye sees of the checkerboard mix
+    std::uint8_t attribute;   // the ZX attribute byte: ink, paper, bright; flash off
+};
+
+const std::array<Entry, SlotCount>& table();
+
+// Lookups are total: anything outside 0..72 reads as slot 72.
+Rgb displayColor(int index);
+std::uint8_t attributeOf(int index);
+
+// The palette index whose attribute is exactly this byte, if any.
+std::optional<int> indexOfAttribute(std::uint8_t attribute);
+
+}  // namespace palette

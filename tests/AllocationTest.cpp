@@ -1,0 +1,74 @@
+// Counts every heap allocation of this test program, so that the event and
+// redraw paths can be shown to allocate nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "Fakes.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+// The host keeps its text in a fixed buffer, as the window's status bar does.
+struct QuietHost : ToolHost {
+    char text[64] = {};
+    void setStatusText(std::string_view t) override { t.copy(text, sizeof text - 1); }
+    void showLeftColor(int) override {}
+    void showRightColor(int) override {}
+    void showMessage(std::string_view, std::string_view) override {}
+};
+
+TEST(Allocation, NoneWhileHandlingCanvasEventsAndRedrawing) {
+    auto picture = std::make_unique<Picture>();
+    ToolState tools;
+    CountingDisplay display;
+    auto renderer = std::make_unique<Renderer>(*picture, &display);
+    QuietHost host;
+    ToolController controller(*picture, tools, *renderer, host);
+    auto send = [&](CanvasEventKind kind, int x, int y, int buttons = 0) {
+        controller.handleCanvasEvent({kind, x, y, buttons});
+    };
+
+    const long before = allocations.load();
+    for (ViewMode mode : {ViewIndexed, ViewZx}) {
+        renderer->viewMode = mode;
+        renderer->gridShown = mode == ViewZx;
+        tools.setLeftColor(20);
+        tools.selectTool(CommandPen);
+        for (int i = 0; i < 50; ++i) send(CanvasMouseMove, i * 13 - 40, i * 9 - 30, ButtonLeft);
+        send(CanvasLeftClick, 40, 40);
+        send(CanvasRightClick, 80, 40);
+        for (int tool : {CommandLine, CommandCircle}) {
+            tools.selectTool(tool);
+            send(CanvasLeftClick, 200, 200);
+            for (int i = 0; i < 30; ++i) send(CanvasMouseMove, 600 - i * 25, i * 17, i & 1);
+            send(CanvasLeftClick, 300, 100);
+        }
+        tools.selectTool(CommandFill);
+        tools.setLeftColor(33);
+        send(CanvasLeftClick, 5, 5);
+        tools.selectTool(CommandPickColor);
+        send(CanvasLeftClick, 5, 5);
+        send(CanvasRightClick, 300, 300);
+        send(CanvasMouseEnter, 10, 10);
+        send(CanvasMouseLeave, -3, 700);
+        renderer->redrawView();
+        (void)picture->restoreUndo();
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_GT(display.shown, 100);
+}
