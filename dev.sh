@@ -42,13 +42,15 @@ run_tests() {  # build dir
 }
 
 fuzz() {
-  [ -f fuzz/CMakeLists.txt ] || return 0
-  CXX=clang++ build build-fuzz -S fuzz
+  CXX=clang++ build build-fuzz -DMURAVA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
   for target in build-fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     echo "Fuzzing $(basename "$target") for 20 s"
     mkdir -p "build-fuzz/corpus-$(basename "$target")"
-    "$target" -max_total_time=20 -max_len=1024 "build-fuzz/corpus-$(basename "$target")" 2>&1 | tail -n 3
+    head -c 768 /dev/zero > "build-fuzz/corpus-$(basename "$target")/seed-768"
+    "$target" -max_total_time=20 -max_len=1024 "build-fuzz/corpus-$(basename "$target")" \
+      > "build-fuzz/$(basename "$target").log" 2>&1 || { tail -n 40 "build-fuzz/$(basename "$target").log"; return 1; }
+    tail -n 2 "build-fuzz/$(basename "$target").log"
   done
 }
 

@@ -1,0 +1,43 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "files/BmpFile.h"
+#include "files/PngFile.h"
+#include "files/TapeFile.h"
+#include "model/Picture.h"
+#include "view/Renderer.h"
+
+namespace {
+
+struct Rendered {
+    Picture picture;
+    Renderer renderer{picture};
+    explicit Rendered(ViewMode mode) {
+        for (int i = 0; i < 768; ++i) picture.plotCell(i % 32, i / 32, (i * 7) % 72);
+        renderer.viewMode = mode;
+        renderer.redrawView();
+    }
+};
+
+// Encoding only: the file system's time is not ours to measure.
+void BM_EncodePng(benchmark::State& state, ViewMode mode) {
+    auto r = std::make_unique<Rendered>(mode);
+    for (auto _ : state) benchmark::DoNotOptimize(encodePng(r->renderer.renderImage()));
+}
+BENCHMARK_CAPTURE(BM_EncodePng, Indexed, ViewIndexed);
+BENCHMARK_CAPTURE(BM_EncodePng, Zx, ViewZx);
+
+void BM_EncodeBmp(benchmark::State& state) {
+    auto r = std::make_unique<Rendered>(ViewZx);
+    for (auto _ : state) benchmark::DoNotOptimize(encodeBmp(r->renderer.renderImage()));
+}
+BENCHMARK(BM_EncodeBmp);
+
+void BM_BuildTape(benchmark::State& state) {
+    auto r = std::make_unique<Rendered>(ViewIndexed);
+    for (auto _ : state) benchmark::DoNotOptimize(buildTape(r->picture));
+}
+BENCHMARK(BM_BuildTape);
+
+}  // namespace

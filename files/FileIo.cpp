@@ -1,0 +1,38 @@
+#include "files/FileIo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString qName(const std::string& name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+
+}  // namespace
+
+PictureFileRead readPictureFile(const std::string& name) {
+    const QFileInfo info(qName(name));
+    if (!info.isFile() || info.size() != static_cast<qint64>(zx::CellCount))
+        return {std::nullopt, {"File size", "Wrong size!"}};
+    QFile file(info.filePath());
+    CellBytes bytes;
+    if (!file.open(QIODevice::ReadOnly) ||
+        file.read(reinterpret_cast<char*>(bytes.data()), bytes.size()) != static_cast<qint64>(bytes.size()))
+        return {std::nullopt, messageNaming("File open", "cannot read:", name)};
+    return {bytes, {}};
+}
+
+bool writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes) {
+    const QFileInfo existing(qName(name));
+    if (existing.exists() && (existing.isDir() || !existing.permission(QFileDevice::WriteOwner))) return false;
+    QSaveFile file(existing.filePath());
+    // Unbuffered, so that a short write (a full disk, a size limit) shows here
+    // rather than being lost in the flush on commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "files/FileMessage.h"
+#include "files/PictureCodec.h"
+
+// Names are UTF-8 paths in the platform's form.
+
+// The 768 bytes of a picture file, or the message that says why not:
+// "Wrong size!" for anything but a 768-byte file (a missing name and a folder
+// among them), "cannot read:" when it cannot be opened or read in full.
+struct PictureFileRead {
+    std::optional<CellBytes> bytes;
+    FileMessage failure;
+};
+PictureFileRead readPictureFile(const std::string& name);
+
+// Writes the whole file or nothing: the bytes go to a temporary file in the
+// target's folder, which replaces the target only once all was written. An
+// older file keeps its permission bits; a read-only one (no owner write
+// permission, whoever runs us) is refused and left as it was. A symbolic
+// link is written through to the file it names.
+[[nodiscard]] bool writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes);

@@ -1,0 +1,49 @@
+#include "files/FileNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace {
+
+constexpr char Separator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+std::string asUtf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+bool fitsAsName(std::string_view name) {
+    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos;
+    });
+}
+
+}  // namespace
+
+std::string workingDirectory() {
+    std::error_code error;
+    std::string dir = asUtf8(std::filesystem::current_path(error));
+    if (dir.empty() || dir.back() != Separator) dir += Separator;
+    return dir;
+}
+
+std::string forceExtension(const std::string& name, std::string_view extension) {
+    const std::string suffix = "." + std::string(extension);
+    std::string tail = name.substr(name.size() > suffix.size() ? name.size() - suffix.size() : 0);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == suffix ? name : name + suffix;
+}
+
+DefaultFile splitDefaultFile(const std::string& defaultFile) {
+    const std::size_t last = defaultFile.rfind(Separator);
+    DefaultFile split;
+    if (last == std::string::npos || last == 0) {
+        split.name = defaultFile;
+    } else {
+        split.folder = defaultFile.substr(0, last);
+        split.name = defaultFile.substr(last + 1);
+    }
+    if (!fitsAsName(split.name)) split.name.clear();
+    return split;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The working directory, ending in the path separator.
+std::string workingDirectory();
+
+// The name with "." + extension appended, unless it already ends so in any
+// letter case; then it is returned unchanged.
+std::string forceExtension(const std::string& name, std::string_view extension);
+
+// A dialog's default file split at its last separator into the folder to open
+// in and the name to propose. Without a separator, or with one only at the
+// start, the whole is the name and no folder is given. A proposed name that is
+// empty or holds a control character or one of " * / : < > ? \ | is dropped.
+struct DefaultFile {
+    std::string folder;
+    std::string name;
+};
+DefaultFile splitDefaultFile(const std::string& defaultFile);

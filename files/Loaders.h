@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "files/FileMessage.h"
+
+struct Picture;
+
+// Each reads the whole file before it touches the picture; on failure the
+// picture is as it was and the message says why. The caller redraws.
+[[nodiscard]] std::optional<FileMessage> loadIndexedFile(Picture& picture, const std::string& name);
+[[nodiscard]] std::optional<FileMessage> loadAttributeFile(Picture& picture, const std::string& name);

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "TempDir.h"
+#include "files/Convert.h"
+#include "model/Palette.h"
+
+namespace {
+
+class ConvertTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::ostringstream out, err;
+
+    int convert(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        return convertMain(args, out, err);
+    }
+    Bytes ramp() const {
+        Bytes b(768);
+        for (int k = 0; k < 768; ++k) b[k] = static_cast<std::uint8_t>(k % 72);
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST_F(ConvertTest, ConvertsByExtensionSilently) {
+    writeBytes(dir.file("in.MRV"), ramp());
+    EXPECT_EQ(convert({dir.file("in.MRV"), dir.file("out.atr")}), 0);
+    EXPECT_EQ(out.str() + err.str(), "");
+    const Bytes atr = readBytes(dir.file("out.atr"));
+    ASSERT_EQ(atr.size(), 768u);
+    for (int k = 0; k < 768; ++k) EXPECT_EQ(atr[k], palette::attributeOf(k % 72));
+    EXPECT_EQ(convert({dir.file("out.atr"), dir.file("back.mrv")}), 0);
+    EXPECT_EQ(readBytes(dir.file("back.mrv")), ramp());
+}
+
+TEST_F(ConvertTest, ExplicitFormsAndForcedExtension) {
+    writeBytes(dir.file("pic.bin"), ramp());
+    EXPECT_EQ(convert({"--from", "mrv", "--to", "tap", dir.file("pic.bin"), dir.file("pic")}), 0);
+    EXPECT_EQ(readBytes(dir.file("pic.tap")).size(), 944u);
+    EXPECT_EQ(convert({"--to", "scr", dir.file("pic.bin"), dir.file("x.png"), "--from", "mrv"}), 0);
+    EXPECT_EQ(readBytes(dir.file("x.png.scr")).size(), 6912u);
+}
+
+TEST_F(ConvertTest, ImagesRenderTheChosenView) {
+    writeBytes(dir.file("grey.mrv"), Bytes(768, 2));
+    EXPECT_EQ(convert({dir.file("grey.mrv"), dir.file("flat.bmp")}), 0);
+    EXPECT_EQ(convert({"--view", "zx", dir.file("grey.mrv"), dir.file("zx.BMP")}), 0);
+    const Bytes flat = readBytes(dir.file("flat.bmp")), zx = readBytes(dir.file("zx.BMP"));
+    ASSERT_EQ(flat.size(), 589878u);
+    ASSERT_EQ(zx.size(), 589878u);
+    EXPECT_EQ(flat[54], 96);
+    // Bottom row of the view is pixel row 383: the odd row of a pair, 0xAA, ink first.
+    EXPECT_EQ(zx[54], 192);
+    EXPECT_EQ(zx[54 + 6], 0);
+    EXPECT_EQ(convert({dir.file("grey.mrv"), dir.file("p.png")}), 0);
+    EXPECT_EQ(readBytes(dir.file("p.png"))[1], 'P');
+}
+
+TEST_F(ConvertTest, FileErrorsUseThePaintersTexts) {
+    writeBytes(dir.file("short.mrv"), Bytes(767));
+    EXPECT_EQ(convert({dir.file("short.mrv"), dir.file("o.atr")}), 1);
+    EXPECT_EQ(err.str(), "File size: Wrong size!\n");
+    writeBytes(dir.file("bad.mrv"), Bytes(768, 200));
+    EXPECT_EQ(convert({dir.file("bad.mrv"), dir.file("o.atr")}), 1);
+    EXPECT_EQ(err.str(), "File format: not an indexed picture:\n" + dir.file("bad.mrv") + "\n");
+    writeBytes(dir.file("ok.mrv"), ramp());
+    EXPECT_EQ(convert({dir.file("ok.mrv"), dir.file("no/dir/o.atr")}), 1);
+    EXPECT_EQ(err.str(), "File error: cannot write\n" + dir.file("no/dir/o.atr") + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.atr")));
+}
+
+TEST_F(ConvertTest, UsageErrors) {
+    writeBytes(dir.file("ok.mrv"), ramp());
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {dir.file("ok.mrv")},
+        {dir.file("ok.scr"), dir.file("o.atr")},             // no loader for .scr
+        {dir.file("ok.mrv"), dir.file("o.gif")},             // no writer for .gif
+        {dir.file("ok.mrv"), dir.file("noext")},
+        {"--view", "sideways", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--to", "gif", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--bogus", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {dir.file("ok.mrv"), dir.file("o.bmp"), "extra"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_EQ(convert(args), 2) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(err.str().rfind("usage: murava-convert", 0), 0u);
+    }
+    EXPECT_EQ(convert({"--help"}), 0);
+    EXPECT_EQ(out.str().rfind("usage: murava-convert", 0), 0u);
+}
+
+// The installed program, run as a build script would.
+TEST_F(ConvertTest, CommandLineProgram) {
+    writeBytes(dir.file("ok.atr"), Bytes(768, 0x47));
+    const std::string command = std::string(MURAVA_CONVERT) + " '" + dir.file("ok.atr") + "' '" + dir.file("ok.tap") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readBytes(dir.file("ok.tap")).size(), 944u);
+    EXPECT_NE(std::system((std::string(MURAVA_CONVERT) + " 2>/dev/null").c_str()), 0);
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <memory>
+
+#include "TempDir.h"
+#include "files/FileIo.h"
+#include "files/Writers.h"
+#include "model/Picture.h"
+#include "view/RgbImage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Writer = bool (*)(const SaveSource&, const std::string&);
+
+const std::pair<const char*, Writer> AllWriters[] = {
+    {"mrv", saveIndexedFile}, {"atr", saveAttributeFile}, {"scr", saveScreenFile},
+    {"tap", saveTapeFile},    {"bmp", saveBmpFile},       {"png", savePngFile},
+};
+
+class SafeWriteTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    Picture picture;
+    std::unique_ptr<RgbImage> image = std::make_unique<RgbImage>(pixelOf(10, 20, 30));
+    SaveSource source{picture, *image};
+    const Bytes older = Bytes(1000, 0x5A);
+};
+
+}  // namespace
+
+TEST_F(SafeWriteTest, ReadOnlyTargetIsRefusedAndKept) {
+    for (auto [ext, write] : AllWriters) {
+        const std::string name = dir.file(std::string("old.") + ext);
+        writeBytes(name, older);
+        fs::permissions(name, fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_FALSE(write(source, name)) << ext;
+        EXPECT_EQ(readBytes(name), older) << ext;
+    }
+    EXPECT_EQ(dir.names().size(), std::size(AllWriters));  // no temporary file left
+}
+
+TEST_F(SafeWriteTest, MissingFolderOrAFolderAsTargetFails) {
+    for (auto [ext, write] : AllWriters) {
+        EXPECT_FALSE(write(source, dir.file(std::string("no/such/folder/pic.") + ext))) << ext;
+        fs::create_directory(dir.file(std::string("folder.") + ext));
+        EXPECT_FALSE(write(source, dir.file(std::string("folder.") + ext))) << ext;
+    }
+}
+
+TEST_F(SafeWriteTest, ReplacesAnOlderFileKeepingItsPermissions) {
+    const std::string name = dir.file("pic.mrv");
+    writeBytes(name, older);
+    fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    ASSERT_TRUE(saveIndexedFile(source, name));
+    EXPECT_EQ(readBytes(name).size(), 768u);
+    EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
+TEST_F(SafeWriteTest, SymbolicLinkIsWrittenThrough) {
+    const std::string target = dir.file("real.scr"), link = dir.file("link.scr");
+    writeBytes(target, older);
+    fs::create_symlink(target, link);
+    ASSERT_TRUE(saveScreenFile(source, link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(target).size(), 6912u);
+}
+
+// A full disk, played by a file size limit in a child process: the write
+// fails, and neither a partial file nor a damaged older file remains.
+TEST_F(SafeWriteTest, FullDiskLeavesNoPartialFileAndTheOlderFileIntact) {
+    for (auto [ext, write] : AllWriters) {
+        TempDir folder;
+        const std::string fresh = folder.file(std::string("new.") + ext), old = folder.file(std::string("old.") + ext);
+        writeBytes(old, older);
+        const int status = inChildProcess([&, write = write] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{100, 100};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            return !write(source, fresh) && !write(source, old) ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << ext;
+        EXPECT_FALSE(fs::exists(fresh)) << ext;
+        EXPECT_EQ(readBytes(old), older) << ext;
+        EXPECT_EQ(folder.names().size(), 1u) << ext;
+    }
+}
+
+TEST_F(SafeWriteTest, FolderWeMayNotWriteFails) {
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const std::string old = dir.file("old.atr");
+    writeBytes(old, older);
+    fs::permissions(old, fs::perms::all);
+    const int status = inChildProcess([&] {
+        if (!becomeUnprivileged()) return 3;
+        return !saveAttributeFile(source, dir.file("new.atr")) && !saveAttributeFile(source, old) ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readBytes(old), older);
+    EXPECT_EQ(dir.names().size(), 1u);
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <libspectrum.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "TempDir.h"
+#include "files/TapeFile.h"
+#include "files/Writers.h"
+#include "model/Picture.h"
+#include "view/RgbImage.h"
+
+namespace {
+
+struct TapeBlock {
+    Bytes data;  // flag, payload, checksum
+};
+
+// Reads a tape with libspectrum, the Fuse emulator's own format library.
+std::vector<TapeBlock> parseWithLibspectrum(const Bytes& tap) {
+    static const bool initialised = libspectrum_init() == LIBSPECTRUM_ERROR_NONE;
+    EXPECT_TRUE(initialised);
+    std::vector<TapeBlock> blocks;
+    libspectrum_tape* tape = libspectrum_tape_alloc();
+    EXPECT_EQ(libspectrum_tape_read(tape, tap.data(), tap.size(), LIBSPECTRUM_ID_TAPE_TAP, nullptr), LIBSPECTRUM_ERROR_NONE);
+    libspectrum_tape_iterator it;
+    for (auto* block = libspectrum_tape_iterator_init(&it, tape); block; block = libspectrum_tape_iterator_next(&it)) {
+        EXPECT_EQ(libspectrum_tape_block_type(block), LIBSPECTRUM_TAPE_BLOCK_ROM);
+        const auto* data = libspectrum_tape_block_data(block);
+        blocks.push_back({Bytes(data, data + libspectrum_tape_block_data_length(block))});
+    }
+    libspectrum_tape_free(tape);
+    return blocks;
+}
+
+std::string runCommand(const std::string& command) {
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return output;
+    char buffer[512];
+    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
+    return output;
+}
+
+Picture paintedPicture() {
+    Picture p;
+    for (int k = 0; k < 768; ++k) p.plotCell(k % 32, k / 32, (k * 3) % 72);
+    return p;
+}
+
+}  // namespace
+
+TEST(Tape, FourBlocksWithGoodChecksums) {
+    const Picture picture = paintedPicture();
+    const auto tape = buildTape(picture);
+    const Bytes tap(tape.begin(), tape.end());
+    const auto blocks = parseWithLibspectrum(tap);
+    ASSERT_EQ(blocks.size(), 4u);
+    const std::size_t lengths[] = {19, 128, 19, 770};
+    const std::uint8_t flags[] = {0x00, 0xFF, 0x00, 0xFF};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(blocks[i].data.size(), lengths[i]) << i;
+        EXPECT_EQ(blocks[i].data[0], flags[i]) << i;
+        EXPECT_EQ(tapeChecksum(blocks[i].data.data(), blocks[i].data.size()), 0) << "block " << i;
+    }
+    EXPECT_EQ(blocks[0].data.back(), 0x08);
+    EXPECT_EQ(blocks[1].data.back(), 0x1F);
+    EXPECT_EQ(blocks[2].data.back(), 0xD4);
+    // The program header: "chunky", 126 bytes, autostart line 10.
+    const Bytes& header = blocks[0].data;
+    EXPECT_EQ(header[1], 0);
+    EXPECT_EQ(std::string(header.begin() + 2, header.begin() + 12), "chunky    ");
+    EXPECT_EQ(header[12] | header[13] << 8, 126);
+    EXPECT_EQ(header[14] | header[15] << 8, 10);
+    // The CODE header: "screen", 768 bytes at 22528.
+    const Bytes& code = blocks[2].data;
+    EXPECT_EQ(code[1], 3);
+    EXPECT_EQ(std::string(code.begin() + 2, code.begin() + 12), "screen    ");
+    EXPECT_EQ(code[12] | code[13] << 8, 768);
+    EXPECT_EQ(code[14] | code[15] << 8, 22528);
+    EXPECT_TRUE(std::equal(blocks[3].data.begin() + 1, blocks[3].data.end() - 1, picture.attributes()));
+}
+
+TEST(Tape, DataChecksumOfEqualAttributesIsFF) {
+    Picture picture;
+    picture.newPicture(37);
+    EXPECT_EQ(buildTape(picture)[943], 0xFF);
+}
+
+// The CODE block carries the attribute bytes, whatever the cells hold.
+TEST(Tape, CodeBlockFollowsTheAttributesNotTheCells) {
+    Picture a, b;
+    a.attributes()[5] = 0xC7;
+    b.attributes()[5] = 0xC7;
+    b.cells[9] = 40;
+    const auto ta = buildTape(a), tb = buildTape(b);
+    EXPECT_EQ(ta, tb);
+    EXPECT_EQ(ta[175 + 5], 0xC7);
+    EXPECT_EQ(ta.size(), 944u);
+}
+
+TEST(Tape, TapeToolsListTheLoader) {
+    TempDir dir;
+    const Picture picture = paintedPicture();
+    const auto image = std::make_unique<RgbImage>(Black);
+    ASSERT_TRUE(saveTapeFile({picture, *image}, dir.file("pic.tap")));
+    EXPECT_EQ(readBytes(dir.file("pic.tap")).size(), 944u);
+    const std::string listing = runCommand("listbasic '" + dir.file("pic.tap") + "'");
+    EXPECT_NE(listing.find("   10 LOAD \"\"CODE 22528\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("   20 BORDER 0: RANDOMIZE USR (PEEK 23635+256*PEEK 23636+5)\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("   30 PAUSE 0\n"), std::string::npos) << listing;
+    const std::string blocks = runCommand("tzxlist '" + dir.file("pic.tap") + "'");
+    EXPECT_NE(blocks.find("Program: \"chunky    \" LINE 10"), std::string::npos) << blocks;
+    EXPECT_NE(blocks.find("Bytes: \"screen    \" CODE  22528, 768"), std::string::npos) << blocks;
+    EXPECT_EQ(blocks.find("FAIL"), std::string::npos) << blocks;
+}
+
+// The routine behind the REM fills the bitmap as the screen image holds it.
+TEST(Tape, LoaderRoutineWritesTheCheckerboard) {
+    const auto tape = buildTape(Picture{});
+    const std::uint8_t* code = tape.data() + 29;
+    std::array<std::uint8_t, 65536> memory{};
+    std::copy_n(code, 26, memory.begin() + 30000);
+    // A tiny interpreter for the seven instructions the routine uses.
+    unsigned hl = 0, de = 0, bc = 0, pc = 30000;
+    for (int steps = 0; steps < 100; ++steps) {
+        const std::uint8_t op = memory[pc];
+        auto word = [&] { return unsigned(memory[pc + 1] | memory[pc + 2] << 8); };
+        if (op == 0x21) { hl = word(); pc += 3; }
+        else if (op == 0x11) { de = word(); pc += 3; }
+        else if (op == 0x01) { bc = word(); pc += 3; }
+        else if (op == 0x36) { memory[hl] = memory[pc + 1]; pc += 2; }
+        else if (op == 0x0D) { bc = (bc & 0xFF00) | ((bc - 1) & 0xFF); pc += 1; }
+        else if (op == 0x06) { bc = (bc & 0xFF) | memory[pc + 1] << 8; pc += 2; }
+        else if (op == 0xED && memory[pc + 1] == 0xB0) {
+            do { memory[de++] = memory[hl++]; } while (--bc & 0xFFFF);
+            pc += 2;
+        } else if (op == 0xC9) break;
+        else FAIL() << "unexpected opcode " << int(op);
+    }
+    const Picture picture;
+    EXPECT_TRUE(std::equal(picture.screen.begin(), picture.screen.begin() + 6144, memory.begin() + 16384));
+    EXPECT_EQ(memory[22528], 0);  // the attributes are not touched
+}

@@ -1,0 +1,16 @@
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+pkg_check_modules(SPECTRUM REQUIRED IMPORTED_TARGET libspectrum)
+
+murava_test(file_tests
+  PictureFilesTest.cpp
+  TapeTest.cpp
+  ImageExportTest.cpp
+  SafeWriteTest.cpp
+  FileCommandsTest.cpp
+  ConvertTest.cpp
+)
+target_link_libraries(file_tests PRIVATE murava_files PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM)
+target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>")
+add_dependencies(file_tests murava-convert)
