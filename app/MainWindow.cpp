@@ -1,0 +1,222 @@
+#include "app/MainWindow.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolTip>
+
+#include "app/CanvasWidget.h"
+#include "app/Commands.h"
+#include "app/QtFileUi.h"
+#include "app/StatusBarWidget.h"
+#include "app/SwatchWidget.h"
+#include "view/RgbImage.h"
+
+namespace {
+
+constexpr int WindowWidth = 640;
+constexpr int WindowHeight = 480;  // the menu bar takes its height from this
+constexpr QPoint CanvasAt{30, 0};
+
+// The area below the menu bar; it keeps the status bar along its bottom.
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    StatusBarWidget* statusBar = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (statusBar) statusBar->setGeometry(0, height() - StatusBarWidget::Height, width(), StatusBarWidget::Height);
+    }
+};
+
+}  // namespace
+
+// The icons are compiled into the shell library, whose resources must be
+// registered by hand.
+static void initResources() { Q_INIT_RESOURCE(murava); }
+
+MainWindow::MainWindow(FileUi* ui)
+    : core_(std::make_unique<Core>()),
+      ownUi_(ui ? nullptr : std::make_unique<QtFileUi>(this)),
+      ui_(ui ? ui : ownUi_.get()) {
+    initResources();
+    controller_ = std::make_unique<ToolController>(core_->picture, core_->tools, core_->renderer,
+                                                   static_cast<ToolHost&>(*this));
+    core_->renderer.setDisplay(this);
+
+    setWindowTitle(QStringLiteral("Murava painter 0.9a"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/murava.svg")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(WindowWidth, WindowHeight);
+
+    auto* client = new ClientArea(this);
+    setCentralWidget(client);
+    canvas_ = new CanvasWidget(core_->renderer.canvasImage(), client);
+    canvas_->move(CanvasAt);
+    canvas_->setEventHandler([this](const CanvasEvent& event) { controller_->handleCanvasEvent(event); });
+    buildSwatches(client);
+    buildMenus();
+    buildShortcuts();
+    buildToolBar(client);
+    menuAction(CommandViewIndexed)->setChecked(true);
+
+    statusBar_ = new StatusBarWidget(client);
+    client->statusBar = statusBar_;
+    core_->tools.setLeftColor(0);
+    statusBar_->setFieldImage(0, swatchImage(0));
+    statusBar_->setFieldImage(1, swatchImage(0));
+    chooseTool(CommandPen);
+    core_->renderer.redrawView();
+
+    // Raw mouse moves over any part of the window drive the colour tooltip.
+    for (QWidget* child : findChildren<QWidget*>()) child->setMouseTracking(true);
+    qApp->installEventFilter(this);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const QSize outer = frameGeometry().size();
+        move(area.x() + (area.width() - std::min(area.width(), outer.width())) / 2,
+             area.y() + (area.height() - std::min(area.height(), outer.height())) / 2);
+    }
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::buildSwatches(QWidget* client) {
+    for (int i = 0; i < palette::SlotCount; ++i) {
+        swatchImages_[static_cast<std::size_t>(i)] = QImage(16, 16, QImage::Format_RGB32);
+        swatchImages_[static_cast<std::size_t>(i)].fill(pixelOf(palette::displayColor(i)));
+    }
+    for (int i = 0; i < palette::EntryCount; ++i) {
+        auto* swatch = new SwatchWidget(i, swatchImages_[static_cast<std::size_t>(i)], client);
+        swatch->move((i % 36) * 17, 385 + 17 * (i / 36));
+        connect(swatch, &SwatchWidget::leftClicked, this, [this](int index) {
+            core_->tools.setLeftColor(index);
+            statusBar_->setFieldImage(0, swatchImage(index));
+        });
+        connect(swatch, &SwatchWidget::rightClicked, this, [this](int index) {
+            core_->tools.setRightColor(index);
+            statusBar_->setFieldImage(1, swatchImage(index));
+        });
+        swatches_[static_cast<std::size_t>(i)] = swatch;
+    }
+}
+
+void MainWindow::buildMenus() {
+    QMenu* menus[std::size(MenuTitles)];
+    for (std::size_t m = 0; m < std::size(MenuTitles); ++m) menus[m] = menuBar()->addMenu(QString::fromLatin1(MenuTitles[m]));
+    auto* views = new QActionGroup(this);
+    for (const MenuRow& row : MenuRows) {
+        if (!row.text) {
+            menus[row.menu]->addSeparator();
+            continue;
+        }
+        QAction* action = menus[row.menu]->addAction(QString::fromLatin1(row.text));
+        const int id = row.id;
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+        if (id == CommandViewZx || id == CommandViewIndexed) views->addAction(action);
+        action->setCheckable(id == CommandViewZx || id == CommandViewIndexed || id == CommandGrid || isToolCommand(id));
+        menuActions_[static_cast<std::size_t>(id)] = action;
+    }
+}
+
+void MainWindow::buildShortcuts() {
+    for (const ShortcutRow& row : ShortcutRows) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(row.keys)), this);
+        const int id = row.id;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { runCommand(id); });
+    }
+}
+
+// One column of plain push buttons; the menu's marks show the current tool.
+void MainWindow::buildToolBar(QWidget* client) {
+    toolBar_ = new QToolBar(client);
+    toolBar_->setOrientation(Qt::Vertical);
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(16, 16));
+    for (const ToolButtonRow& row : ToolButtonRows) {
+        QAction* action = toolBar_->addAction(QIcon(QString::fromLatin1(row.icon)), QString::fromLatin1(row.toolTip));
+        action->setToolTip(QString::fromLatin1(row.toolTip));
+        const int id = row.id;
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    }
+    toolBar_->setGeometry(QRect(QPoint(0, 0), toolBar_->sizeHint()));
+}
+
+void MainWindow::runCommand(int id) {
+    Core& core = *core_;
+    switch (id) {
+    case CommandNew:
+        core.picture.newPicture(core.tools.leftColor);
+        core.renderer.redrawView();
+        break;
+    case CommandOpen: openCommand(core.files, *ui_, core.picture, core.renderer); break;
+    case CommandSave: saveCommand(core.files, *ui_, core.picture, core.renderer); break;
+    case CommandQuit: close(); break;
+    case CommandViewZx:
+    case CommandViewIndexed: chooseView(id); break;
+    case CommandGrid:
+        core.renderer.gridShown = !core.renderer.gridShown;
+        menuAction(CommandGrid)->setChecked(core.renderer.gridShown);
+        core.renderer.redrawView();
+        break;
+    case CommandUndo:
+        if (core.picture.restoreUndo()) core.renderer.redrawView();
+        break;
+    default:
+        if (isToolCommand(id)) chooseTool(id);
+        break;
+    }
+}
+
+// Choosing a tool forgets a pending anchor and redraws nothing.
+void MainWindow::chooseTool(int id) {
+    core_->tools.selectTool(id);
+    for (int tool = CommandPen; tool <= CommandCircle; ++tool) menuAction(tool)->setChecked(tool == id);
+}
+
+void MainWindow::chooseView(int id) {
+    menuAction(id)->setChecked(true);
+    core_->renderer.viewMode = static_cast<ViewMode>(id);
+    core_->renderer.redrawView();
+}
+
+const QImage& MainWindow::swatchImage(int index) const {
+    return swatchImages_[static_cast<std::size_t>(index >= 0 && index < palette::SlotCount ? index : palette::SlotCount - 1)];
+}
+
+void MainWindow::setStatusText(std::string_view text) { statusBar_->setText(text); }
+void MainWindow::showLeftColor(int index) { statusBar_->setFieldImage(0, swatchImage(index)); }
+void MainWindow::showRightColor(int index) { statusBar_->setFieldImage(1, swatchImage(index)); }
+void MainWindow::showMessage(std::string_view title, std::string_view text) { ui_->showMessage(title, text); }
+void MainWindow::showCanvas() { canvas_->update(); }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        const QPoint at = centralWidget()->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        updateColorTip(centralWidget()->rect().contains(at) ? at.x() : -1);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Over field 0 the left colour, over field 1 the right one, nothing from
+// x = 33 on; the borders x <= 0, 16 and 32 keep the text as it was.
+void MainWindow::updateColorTip(int clientX) {
+    QString text;
+    if (clientX >= 1 && clientX <= 15)
+        text = QStringLiteral("Left:%1").arg(core_->tools.leftColor);
+    else if (clientX >= 17 && clientX <= 31)
+        text = QStringLiteral("Right:%1").arg(core_->tools.rightColor);
+    else if (clientX <= 32)
+        return;
+    if (text == statusBar_->toolTip()) return;
+    statusBar_->setToolTip(text);
+    if (text.isEmpty() && QToolTip::isVisible()) QToolTip::hideText();
+}

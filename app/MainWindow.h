@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+#include "files/FileCommands.h"
+#include "model/Palette.h"
+#include "model/Picture.h"
+#include "tools/ToolController.h"
+#include "tools/ToolHost.h"
+#include "tools/ToolState.h"
+#include "view/CanvasDisplay.h"
+#include "view/Renderer.h"
+
+class QAction;
+class QToolBar;
+class CanvasWidget;
+class StatusBarWidget;
+class SwatchWidget;
+
+// The painter's one window: tool bar, canvas, swatches and status bar below
+// the menu bar. Menu items, tool-bar buttons and shortcuts all end in
+// runCommand.
+class MainWindow : public QMainWindow, private ToolHost, private CanvasDisplay {
+public:
+    // Dialogs and message boxes go through ui, or through Qt's when it is null.
+    explicit MainWindow(FileUi* ui = nullptr);
+    ~MainWindow() override;
+
+    void runCommand(int id);
+
+    // For the tests and the benchmarks.
+    QWidget* clientArea() const { return centralWidget(); }
+    CanvasWidget* canvas() const { return canvas_; }
+    StatusBarWidget* statusBarWidget() const { return statusBar_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    SwatchWidget* swatch(int index) const { return swatches_[static_cast<std::size_t>(index)]; }
+    QAction* menuAction(int id) const { return menuActions_[static_cast<std::size_t>(id)]; }
+    const Picture& picture() const { return core_->picture; }
+    const ToolState& toolState() const { return core_->tools; }
+    const Renderer& renderer() const { return core_->renderer; }
+    const FileChoices& fileChoices() const { return core_->files; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Core {
+        Picture picture;
+        ToolState tools;
+        Renderer renderer{picture};
+        FileChoices files = initialFileChoices();
+    };
+
+    void setStatusText(std::string_view text) override;
+    void showLeftColor(int index) override;
+    void showRightColor(int index) override;
+    void showMessage(std::string_view title, std::string_view text) override;
+    void showCanvas() override;
+
+    void buildSwatches(QWidget* client);
+    void buildMenus();
+    void buildShortcuts();
+    void buildToolBar(QWidget* client);
+    void chooseTool(int id);
+    void chooseView(int id);
+    void updateColorTip(int clientX);
+    const QImage& swatchImage(int index) const;
+
+    std::unique_ptr<Core> core_;
+    std::unique_ptr<FileUi> ownUi_;
+    FileUi* ui_;
+    std::unique_ptr<ToolController> controller_;
+    std::array<QImage, palette::SlotCount> swatchImages_;
+    std::array<SwatchWidget*, palette::EntryCount> swatches_{};
+    std::array<QAction*, CommandUndo + 1> menuActions_{};
+    CanvasWidget* canvas_ = nullptr;
+    StatusBarWidget* statusBar_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+};
