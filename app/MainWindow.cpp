@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QActionGroup>
+#include <QLayout>
 #include <QApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -141,6 +142,7 @@ void MainWindow::buildToolBar(QWidget* client) {
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->layout()->setContentsMargins(2, 2, 2, 2);  // so the column stays left of the canvas at x = 30
     for (const ToolButtonRow& row : ToolButtonRows) {
         QAction* action = toolBar_->addAction(QIcon(QString::fromLatin1(row.icon)), QString::fromLatin1(row.toolTip));
         action->setToolTip(QString::fromLatin1(row.toolTip));

@@ -1,0 +1,269 @@
+// The real window on the offscreen platform, driven with Qt Test.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "FakeFileUi.h"
+#include "TempDir.h"
+#include "app/CanvasWidget.h"
+#include "app/MainWindow.h"
+#include "app/StatusBarWidget.h"
+#include "app/SwatchWidget.h"
+#include "model/Palette.h"
+
+class GuiTest : public QObject {
+    Q_OBJECT
+
+    FakeFileUi ui;
+    std::unique_ptr<MainWindow> window;
+
+    CanvasWidget* canvas() const { return window->canvas(); }
+    QPoint cellCentre(int x, int y) const { return {16 * x + 8, 16 * y + 8}; }
+    void clickCell(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(canvas(), button, {}, cellCentre(x, y));
+    }
+    void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    Pixel canvasPixel(int x, int y) const { return window->renderer().canvasImage().at(x, y); }
+    QString statusTip() const { return window->statusBarWidget()->toolTip(); }
+
+private slots:
+    void init() {
+        ui = FakeFileUi{};
+        window = std::make_unique<MainWindow>(&ui);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void startsWithTheWindowLaidOut() {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Murava painter 0.9a"));
+        QVERIFY(!window->windowIcon().isNull());
+        QCOMPARE(window->minimumSize(), QSize(640, 480));
+        QCOMPARE(window->maximumSize(), QSize(640, 480));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QWidget* client = window->clientArea();
+        QCOMPARE(client->width(), 640);
+        QCOMPARE(client->height(), 480 - window->menuBar()->height());
+        QCOMPARE(canvas()->geometry(), QRect(30, 0, 512, 384));
+        const std::pair<int, QPoint> swatches[] = {{0, {0, 385}}, {35, {595, 385}}, {36, {0, 402}}, {71, {595, 402}}};
+        for (auto [index, at] : swatches) QCOMPARE(window->swatch(index)->geometry(), QRect(at, QSize(16, 16)));
+        QCOMPARE(window->swatch(7)->toolTip(), QStringLiteral("color 7"));
+        QCOMPARE(window->swatch(71)->toolTip(), QStringLiteral("color 71"));
+        StatusBarWidget* status = window->statusBarWidget();
+        QCOMPARE(status->geometry(), QRect(0, client->height() - 30, 640, 30));
+        QCOMPARE(status->fieldRect(0).left(), 0);
+        QCOMPARE(status->fieldRect(0).right(), 15);
+        QCOMPARE(status->fieldRect(1).right(), 31);
+        QCOMPARE(status->fieldRect(2).right(), 201);
+        QCOMPARE(status->text(), QString());
+        QCOMPARE(window->toolState().tool, int(CommandPen));
+        QCOMPARE(window->renderer().viewMode, ViewIndexed);
+        QCOMPARE(canvasPixel(0, 0), White);  // the hover frame on cell (0, 0)
+        QCOMPARE(canvasPixel(1, 1), Black);
+    }
+
+    void menusHaveTheirItemsMarksAndShortcuts() {
+        QStringList seen;
+        for (QAction* menu : window->menuBar()->actions()) {
+            seen << menu->text();
+            for (QAction* item : menu->menu()->actions()) seen << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        }
+        const QStringList expected = {
+            "File", "New\tCtrl+N", "Open\tCtrl+O", "Save\tCtrl+S", "-", "Quit\tCtrl+Q",
+            "View", "ZX", "mrv", "-", "Grid",
+            "Draw", "Undo\tCtrl+Z", "-", "Pen", "Pick Color", "Line", "Fill", "Circle",
+        };
+        QCOMPARE(seen, expected);
+        QVERIFY(window->menuAction(CommandViewIndexed)->isChecked());
+        QVERIFY(!window->menuAction(CommandViewZx)->isChecked());
+        QVERIFY(!window->menuAction(CommandGrid)->isChecked());
+        QVERIFY(window->menuAction(CommandPen)->isChecked());
+        for (int id : {CommandPickColor, CommandLine, CommandFill, CommandCircle}) QVERIFY(!window->menuAction(id)->isChecked());
+        QStringList keys;
+        for (QShortcut* s : window->findChildren<QShortcut*>()) keys << s->key().toString();
+        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+N", "Ctrl+Q", "Ctrl+Z"}));
+        for (QAction* a : window->findChildren<QAction*>()) QVERIFY(a->shortcut().isEmpty());
+    }
+
+    void toolBarIsOneColumnOfSixButtons() {
+        QToolBar* bar = window->toolBar();
+        QCOMPARE(bar->pos(), QPoint(0, 0));
+        QVERIFY(bar->geometry().right() < 30);
+        QStringList tips;
+        int lastY = -1;
+        for (QAction* a : bar->actions()) {
+            tips << a->toolTip();
+            QVERIFY(!a->isCheckable());
+            QVERIFY(!a->icon().isNull());
+            QWidget* button = bar->widgetForAction(a);
+            QCOMPARE(button->x(), bar->widgetForAction(bar->actions().first())->x());
+            QVERIFY(button->y() > lastY);
+            lastY = button->y();
+        }
+        QCOMPARE(tips, (QStringList{"Draw Line", "Draw Circle", "Pick Color", "Pen Tool", "Flood Fill", "Undo"}));
+        // A button and the menu choose the same tool.
+        QTest::mouseClick(bar->widgetForAction(bar->actions()[1]), Qt::LeftButton);
+        QCOMPARE(window->toolState().tool, int(CommandCircle));
+        QVERIFY(window->menuAction(CommandCircle)->isChecked());
+        QVERIFY(!window->menuAction(CommandPen)->isChecked());
+    }
+
+    void lineWithTwoClicksShowsOnTheCanvas() {
+        QTest::mouseClick(window->swatch(11), Qt::LeftButton);  // bright white
+        window->menuAction(CommandLine)->trigger();
+        clickCell(0, 0);
+        QCOMPARE(window->statusBarWidget()->text(), QStringLiteral("0:0(0)"));
+        clickCell(6, 3);
+        QCOMPARE(window->statusBarWidget()->text(), QStringLiteral("6:3(0)"));
+        QCOMPARE(window->picture().cellAt(6, 3), 11);
+        QCOMPARE(window->picture().cellAt(3, 1), 11);
+        QCOMPARE(canvasPixel(16 * 6 + 5, 16 * 3 + 5), White);
+        QCOMPARE(canvasPixel(16 * 6 + 5, 16 * 0 + 5), Black);
+        QVERIFY(window->picture().undoAvailable);
+    }
+
+    void penPaintsWithPressMoveAndRelease() {
+        QTest::mouseClick(window->swatch(20), Qt::LeftButton);
+        QTest::mouseClick(window->swatch(40), Qt::RightButton);
+        sendMouse(canvas(), QEvent::MouseButtonPress, cellCentre(1, 1), Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(window->picture().cellAt(1, 1), 0);  // nothing on press
+        sendMouse(canvas(), QEvent::MouseMove, cellCentre(2, 1), Qt::NoButton, Qt::LeftButton);
+        sendMouse(canvas(), QEvent::MouseMove, QPoint(600, 24), Qt::NoButton, Qt::LeftButton);  // off the canvas
+        sendMouse(canvas(), QEvent::MouseButtonRelease, cellCentre(3, 1), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(window->picture().cellAt(2, 1), 20);
+        QCOMPARE(window->picture().cellAt(3, 1), 20);
+        QCOMPARE(window->statusBarWidget()->text(), QStringLiteral("3:1"));
+        clickCell(5, 5, Qt::RightButton);
+        QCOMPARE(window->picture().cellAt(5, 5), 40);
+        QCOMPARE(canvasPixel(16 * 5 + 4, 16 * 5 + 4), pixelOf(palette::displayColor(40)));
+    }
+
+    void releaseOffTheCanvasIsNoClick() {
+        sendMouse(canvas(), QEvent::MouseButtonPress, cellCentre(4, 4), Qt::LeftButton, Qt::LeftButton);
+        QTest::mouseClick(window->swatch(11), Qt::LeftButton);
+        sendMouse(canvas(), QEvent::MouseButtonRelease, QPoint(-20, 70), Qt::LeftButton, Qt::NoButton);
+        for (auto c : window->picture().cells) QCOMPARE(int(c), 0);
+        // A release over the canvas of a press that began elsewhere is none either.
+        sendMouse(canvas(), QEvent::MouseButtonRelease, cellCentre(4, 4), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(window->picture().cellAt(4, 4), 0);
+    }
+
+    // A double click is two clicks: here the anchor and the commit of a one-cell line.
+    void doubleClickGivesTwoClicks() {
+        QTest::mouseClick(window->swatch(11), Qt::LeftButton);
+        window->runCommand(CommandLine);
+        // Through the window system, which delivers press, release, press, double click, release.
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, canvas()->mapTo(window.get(), cellCentre(7, 7)));
+        QCOMPARE(window->picture().cellAt(7, 7), 11);
+        QVERIFY(window->picture().undoAvailable);
+        QVERIFY(!window->toolState().hasAnchor());
+    }
+
+    void ctrlZUndoesTheLastLine() {
+        QTest::mouseClick(window->swatch(15), Qt::LeftButton);
+        window->runCommand(CommandLine);
+        clickCell(2, 2);
+        clickCell(9, 2);
+        QCOMPARE(window->picture().cellAt(5, 2), 15);
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->picture().cellAt(5, 2), 0);
+        QCOMPARE(canvasPixel(16 * 5 + 4, 16 * 2 + 4), Black);
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);  // nothing more to undo
+        QCOMPARE(window->picture().cellAt(5, 2), 0);
+    }
+
+    void statusTooltipFollowsTheMouseOverTheWindow() {
+        QTest::mouseClick(window->swatch(12), Qt::LeftButton);
+        QTest::mouseClick(window->swatch(40), Qt::RightButton);
+        QWidget* client = window->clientArea();
+        const int y = client->height() - 10;
+        auto moveTo = [&](QWidget* target, int clientX, int clientY) {
+            const QPoint local = target->mapFrom(client, QPoint(clientX, clientY));
+            sendMouse(target, QEvent::MouseMove, local, Qt::NoButton, Qt::NoButton);
+        };
+        moveTo(client, 1, y);
+        QCOMPARE(statusTip(), QStringLiteral("Left:12"));
+        moveTo(window->statusBarWidget(), 16, y);
+        QCOMPARE(statusTip(), QStringLiteral("Left:12"));
+        moveTo(window->statusBarWidget(), 30, y);
+        QCOMPARE(statusTip(), QStringLiteral("Right:40"));
+        moveTo(window->swatch(1), 32, 390);
+        QCOMPARE(statusTip(), QStringLiteral("Right:40"));
+        moveTo(canvas(), 33, 100);
+        QCOMPARE(statusTip(), QString());
+        moveTo(window->toolBar(), 5, 20);
+        QCOMPARE(statusTip(), QStringLiteral("Left:12"));
+    }
+
+    void viewsAndGridFromTheMenu() {
+        window->menuAction(CommandGrid)->trigger();
+        QVERIFY(window->menuAction(CommandGrid)->isChecked());
+        QCOMPARE(canvasPixel(496, 383), pixelOf(127, 127, 127));
+        QCOMPARE(canvasPixel(511, 368), pixelOf(127, 127, 127));
+        QVERIFY(canvasPixel(511, 383) != pixelOf(127, 127, 127));
+        window->menuAction(CommandViewZx)->trigger();
+        QVERIFY(window->menuAction(CommandViewZx)->isChecked());
+        QVERIFY(!window->menuAction(CommandViewIndexed)->isChecked());
+        QCOMPARE(window->renderer().viewMode, ViewZx);
+        QVERIFY(window->menuAction(CommandPen)->isChecked());
+        window->menuAction(CommandGrid)->trigger();
+        QVERIFY(!window->menuAction(CommandGrid)->isChecked());
+        QCOMPARE(canvasPixel(496, 383), Black);
+    }
+
+    void swatchesSetTheColours() {
+        QTest::mouseClick(window->swatch(71), Qt::RightButton);
+        QCOMPARE(window->toolState().rightColor, 71);
+        QTest::mouseClick(window->swatch(36), Qt::LeftButton);
+        QCOMPARE(window->toolState().leftColor, 36);
+        QTest::mouseDClick(window->swatch(3), Qt::LeftButton);
+        QCOMPARE(window->toolState().leftColor, 3);
+    }
+
+    void fillRefusalShowsItsMessage() {
+        window->runCommand(CommandFill);
+        clickCell(3, 3);
+        QCOMPARE(ui.messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(ui.messages[0].first), QStringLiteral("Fill"));
+        QCOMPARE(QString::fromStdString(ui.messages[0].second), QStringLiteral("try another color"));
+    }
+
+    void saveWritesTheFormThePatternChose() {
+        TempDir dir;
+        ui.answers.push_back({dir.file("pic"), 5});
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readBytes(dir.file("pic.tap")).size(), std::size_t{944});
+        QCOMPARE(QString::fromStdString(ui.calls.back().title), QStringLiteral("Please choose file to save"));
+        ui.answers.push_back({dir.file("pic.tap"), 0});
+        window->menuAction(CommandSave)->trigger();
+        QCOMPARE(readBytes(dir.file("pic.tap.mrv")).size(), std::size_t{768});
+        QVERIFY(ui.messages.empty());
+    }
+
+    void openLoadsAndRedraws() {
+        TempDir dir;
+        writeBytes(dir.file("grey.mrv"), Bytes(768, 2));
+        ui.answers.push_back({dir.file("grey.mrv"), 0});
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(window->picture().cellAt(10, 10), 2);
+        QCOMPARE(canvasPixel(200, 200), pixelOf(96, 96, 96));
+    }
+
+    void quitClosesTheWindow() {
+        window->menuAction(CommandQuit)->trigger();
+        QVERIFY(!window->isVisible());
+    }
+};
+
+QTEST_MAIN(GuiTest)
+#include "GuiTest.moc"

@@ -1,0 +1,8 @@
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+
+add_executable(gui_tests GuiTest.cpp)
+set_target_properties(gui_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(gui_tests PRIVATE murava_shell Qt6::Test)
+murava_warnings(gui_tests)
+add_test(NAME gui_tests COMMAND gui_tests)
+set_tests_properties(gui_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
