@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
-  xvfb xauth
+  xvfb xauth desktop-file-utils
 )
 
 install_missing() {

@@ -29,7 +29,8 @@ std::string workingDirectory() {
 }
 
 std::string forceExtension(const std::string& name, std::string_view extension) {
-    const std::string suffix = "." + std::string(extension);
+    std::string suffix(1, '.');
+    suffix.append(extension);
     std::string tail = name.substr(name.size() > suffix.size() ? name.size() - suffix.size() : 0);
     std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return tail == suffix ? name : name + suffix;
