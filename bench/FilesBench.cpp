@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "files/BmpFile.h"
 #include "files/PngFile.h"
 #include "files/TapeFile.h"
+#include "files/Writers.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"
 
@@ -39,5 +41,16 @@ void BM_BuildTape(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(buildTape(r->picture));
 }
 BENCHMARK(BM_BuildTape);
+
+// The whole save: encoding, the temporary file and its replacing the target.
+void BM_SaveFile(benchmark::State& state, bool (*write)(const SaveSource&, const std::string&), const char* ext) {
+    auto r = std::make_unique<Rendered>(ViewZx);
+    const std::string name = (std::filesystem::temp_directory_path() / "murava-bench.").string() + ext;
+    for (auto _ : state)
+        if (!write({r->picture, r->renderer.renderImage()}, name)) state.SkipWithError("cannot write");
+    std::filesystem::remove(name);
+}
+BENCHMARK_CAPTURE(BM_SaveFile, Png, savePngFile, "png");
+BENCHMARK_CAPTURE(BM_SaveFile, Tap, saveTapeFile, "tap");
 
 }  // namespace

@@ -3,26 +3,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "CopyImage.h"
+#include "CountingAllocator.h"
 #include "RatioReporter.h"
 #include "app/CanvasWidget.h"
 #include "app/MainWindow.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK(BM_CopyImage);
 
@@ -55,12 +40,12 @@ void BM_CanvasMouseMove(benchmark::State& state, int tool, Qt::MouseButtons butt
     int step = 0;
     for (auto _ : state) {
         QMouseEvent event = moveEvent(canvas, ++step, buttons);  // Qt allocates its event points
-        const long a = allocations.load();
+        const long a = allocationCount();
         QApplication::sendEvent(canvas, &event);
-        const long b = allocations.load();
+        const long b = allocationCount();
         canvas->repaint();
         handling += b - a;
-        painting += allocations.load() - b;
+        painting += allocationCount() - b;
     }
     state.counters["allocs_handling"] = benchmark::Counter(double(handling), benchmark::Counter::kAvgIterations);
     state.counters["allocs_painting"] = benchmark::Counter(double(painting), benchmark::Counter::kAvgIterations);

@@ -24,7 +24,7 @@ public:
         const auto base = times_.find(baseline_);
         if (base == times_.end()) return;
         std::printf("\nRatio to %s:\n", baseline_.c_str());
-        for (const auto& [name, time] : times_) std::printf("  %-40s %6.2fx\n", name.c_str(), time / base->second);
+        for (const auto& [name, time] : times_) std::printf("  %-40s %9.3fx\n", name.c_str(), time / base->second);
     }
 
 private:

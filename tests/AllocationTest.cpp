@@ -1,27 +1,9 @@
-// Counts every heap allocation of this test program, so that the event and
-// redraw paths can be shown to allocate nothing.
+// The event and redraw paths allocate nothing, counted by this program's
+// own global allocator.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "CountingAllocator.h"
 #include "Fakes.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 // The host keeps its text in a fixed buffer, as the window's status bar does.
 struct QuietHost : ToolHost {
@@ -43,7 +25,7 @@ TEST(Allocation, NoneWhileHandlingCanvasEventsAndRedrawing) {
         controller.handleCanvasEvent({kind, x, y, buttons});
     };
 
-    const long before = allocations.load();
+    const long before = allocationCount();
     for (ViewMode mode : {ViewIndexed, ViewZx}) {
         renderer->viewMode = mode;
         renderer->gridShown = mode == ViewZx;
@@ -69,6 +51,6 @@ TEST(Allocation, NoneWhileHandlingCanvasEventsAndRedrawing) {
         renderer->redrawView();
         (void)picture->restoreUndo();
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
     EXPECT_GT(display.shown, 100);
 }

@@ -135,11 +135,11 @@ private slots:
     void penPaintsWithPressMoveAndRelease() {
         QTest::mouseClick(window->swatch(20), Qt::LeftButton);
         QTest::mouseClick(window->swatch(40), Qt::RightButton);
-        sendMouse(canvas(), QEvent::MouseButtonPress, cellCentre(1, 1), Qt::LeftButton, Qt::LeftButton);
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, cellCentre(1, 1));
         QCOMPARE(window->picture().cellAt(1, 1), 0);  // nothing on press
-        sendMouse(canvas(), QEvent::MouseMove, cellCentre(2, 1), Qt::NoButton, Qt::LeftButton);
-        sendMouse(canvas(), QEvent::MouseMove, QPoint(600, 24), Qt::NoButton, Qt::LeftButton);  // off the canvas
-        sendMouse(canvas(), QEvent::MouseButtonRelease, cellCentre(3, 1), Qt::LeftButton, Qt::NoButton);
+        QTest::mouseMove(canvas(), cellCentre(2, 1));
+        QTest::mouseMove(canvas(), QPoint(600, 24));  // off the canvas, the button still held
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, cellCentre(3, 1));
         QCOMPARE(window->picture().cellAt(2, 1), 20);
         QCOMPARE(window->picture().cellAt(3, 1), 20);
         QCOMPARE(window->statusBarWidget()->text(), QStringLiteral("3:1"));

@@ -92,16 +92,13 @@ void ToolController::leftClickStep(int x, int y) {
         host_.showLeftColor(tools_.leftColor);
         break;
     case CommandLine:
-        if (tools_.hasAnchor())
+    case CommandCircle:
+        if (!tools_.hasAnchor())
+            tools_.setAnchor(x, y);  // the first click: nothing is drawn yet
+        else if (tools_.tool == CommandLine)
             commitLine(x, y);
         else
-            tools_.setAnchor(x, y);
-        break;
-    case CommandCircle:
-        if (tools_.hasAnchor())
             commitCircle(x, y);
-        else
-            tools_.setAnchor(x, y);
         break;
     case CommandFill: fill(x, y); break;
     default: break;
