@@ -37,8 +37,11 @@ build() {  # build dir, extra cmake arguments...
   cmake --build "$dir" -j "$jobs"
 }
 
-run_tests() {  # build dir
-  QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j "$jobs"
+summary=()
+run_tests() {  # build dir, label of its summary line
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j "$jobs" | tee "$1/ctest.log"
+  summary+=("$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\)/\1 \2/p' "$1/ctest.log" |
+    awk -v name="$2" '{ print name ": " $2 - $1 " passed, " $1 " failed" }')")
 }
 
 fuzz() {
@@ -63,11 +66,12 @@ case "${1:-}" in
   test)
     install_missing
     build build
-    run_tests build
+    run_tests build plain
     echo "== again with AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-asan -DMURAVA_SANITIZE=ON -DMURAVA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan sanitized
     fuzz
+    printf '%s\n' "${summary[@]}"
     ;;
   bench)
     install_missing
