@@ -6,7 +6,7 @@ namespace {
 
 // Display colour is the per-channel mean of ink and paper; a lit channel is
 // 192, or 255 when bright. The order is the swatch order.
-constexpr std::array<Entry, SlotCount> Table = {{
+constexpr PaletteTable Table = {{
     //  red green blue   attr       index  ink      / paper    bright
     {{  0,   0,   0}, 0x00},  //  0  black    / black    0
     {{  0,   0,   0}, 0x40},  //  1  black    / black    1
@@ -88,8 +88,6 @@ constexpr const Entry& slot(int index) {
 }
 
 }  // namespace
-
-const std::array<Entry, SlotCount>& table() { return Table; }
 
 Rgb displayColor(int index) { return slot(index).color; }
 

@@ -24,7 +24,7 @@ struct Entry {
     std::uint8_t attribute;   // the ZX attribute byte: ink, paper, bright; flash off
 };
 
-const std::array<Entry, SlotCount>& table();
+using PaletteTable = std::array<Entry, SlotCount>;
 
 // Lookups are total: anything outside 0..72 reads as slot 72.
 Rgb displayColor(int index);

@@ -8,6 +8,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <tuple>
+
 #include "FakeFileUi.h"
 #include "TempDir.h"
 #include "app/CanvasWidget.h"
@@ -257,6 +259,53 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(window->picture().cellAt(10, 10), 2);
         QCOMPARE(canvasPixel(200, 200), pixelOf(96, 96, 96));
+    }
+
+    // The canvas on its own: what it reports for each thing the mouse does.
+    void canvasReportsClicksOnlyForPressAndReleaseOverIt() {
+        auto image = std::make_unique<RgbImage>(Black);
+        QWidget host;
+        CanvasWidget canvas(*image, &host);
+        std::vector<CanvasEvent> seen;
+        canvas.setEventHandler([&](const CanvasEvent& e) { seen.push_back(e); });
+        host.show();
+        QEnterEvent enter(QPointF(5, 6), QPointF(5, 6), canvas.mapToGlobal(QPointF(5, 6)));
+        QApplication::sendEvent(&canvas, &enter);
+        sendMouse(&canvas, QEvent::MouseMove, QPoint(5, 6), Qt::NoButton, Qt::NoButton);  // the entering movement
+        sendMouse(&canvas, QEvent::MouseMove, QPoint(7, 6), Qt::NoButton, Qt::NoButton);
+        sendMouse(&canvas, QEvent::MouseButtonPress, QPoint(7, 6), Qt::RightButton, Qt::RightButton);
+        sendMouse(&canvas, QEvent::MouseMove, QPoint(-40, 900), Qt::NoButton, Qt::RightButton);
+        sendMouse(&canvas, QEvent::MouseButtonRelease, QPoint(20, 20), Qt::RightButton, Qt::NoButton);
+        sendMouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(&canvas, QEvent::MouseButtonRelease, QPoint(600, 30), Qt::LeftButton, Qt::NoButton);
+        const std::vector<std::tuple<CanvasEventKind, int, int, int>> expected = {
+            {CanvasMouseEnter, 5, 6, 0},       {CanvasMouseMove, 7, 6, 0},
+            {CanvasButtonPress, 7, 6, ButtonRight}, {CanvasMouseMove, -40, 900, ButtonRight},
+            {CanvasRightClick, 20, 20, 0},     {CanvasButtonPress, 30, 30, ButtonLeft},
+            {CanvasButtonRelease, 600, 30, 0},
+        };
+        QCOMPARE(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const auto [kind, x, y, buttons] = expected[i];
+            QCOMPARE(int(seen[i].kind), int(kind));
+            QCOMPARE(seen[i].mouseX, x);
+            QCOMPARE(seen[i].mouseY, y);
+            QCOMPARE(seen[i].buttons, buttons);
+        }
+    }
+
+    // Run once more with QT_SCALE_FACTOR=2: each canvas pixel becomes a crisp 2 x 2 block.
+    void canvasScalesWithoutSmoothing() {
+        QTest::mouseClick(window->swatch(11), Qt::LeftButton);
+        clickCell(1, 0);  // a white cell next to black cell (0, 0)
+        const QImage shown = canvas()->grab().toImage();
+        const qreal ratio = canvas()->devicePixelRatioF();
+        if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("2")) QCOMPARE(ratio, 2.0);
+        QCOMPARE(shown.width(), qRound(512 * ratio));
+        const int edge = qRound(16 * ratio);  // first device column of cell (1, 0)
+        const int y = qRound(8 * ratio);
+        QCOMPARE(shown.pixel(edge - 1, y) & 0xFFFFFF, 0u);
+        QCOMPARE(shown.pixel(edge, y) & 0xFFFFFF, 0xFFFFFFu);
     }
 
     void quitClosesTheWindow() {

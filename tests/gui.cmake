@@ -6,5 +6,7 @@ target_link_libraries(gui_tests PRIVATE murava_shell Qt6::Test)
 murava_warnings(gui_tests)
 add_test(NAME gui_tests COMMAND gui_tests)
 set_tests_properties(gui_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+add_test(NAME gui_tests_high_density COMMAND gui_tests canvasScalesWithoutSmoothing startsWithTheWindowLaidOut)
+set_tests_properties(gui_tests_high_density PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
 
 add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_BINARY_DIR})
