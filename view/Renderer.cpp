@@ -26,6 +26,7 @@ void copyRowDown(RgbImage& image, int fromRow, int count) {
 
 Renderer::Renderer(const Picture& picture, CanvasDisplay* display) : picture_(picture), display_(display) {
     for (int a = 0; a < 256; ++a) {
+        pixelOfIndex_[a] = pixelOf(palette::displayColor(a));
         // Flash is ignored: no blinking, no swap of ink and paper.
         const std::uint8_t level = (a & zx::BrightBit) ? 255 : 192;
         inkOfAttribute_[a] = zxColor(zx::inkOf(static_cast<std::uint8_t>(a)), level);
@@ -48,7 +49,7 @@ void Renderer::renderIndexed() {
     for (int y = 0; y < zx::Rows; ++y) {
         Pixel* row = render_.row(y * CellPixels);
         for (int x = 0; x < zx::Columns; ++x)
-            std::fill_n(row + x * CellPixels, CellPixels, pixelOf(palette::displayColor(picture_.cellAt(x, y))));
+            std::fill_n(row + x * CellPixels, CellPixels, pixelOfIndex_[picture_.cells[zx::cellOffset(x, y)]]);
         copyRowDown(render_, y * CellPixels, CellPixels - 1);
     }
 }

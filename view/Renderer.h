@@ -43,6 +43,7 @@ private:
     int eventY_ = 0;
     RgbImage render_{Black};
     RgbImage canvas_{White};
+    std::array<Pixel, 256> pixelOfIndex_{};  // any byte: indices without a slot read black
     std::array<Pixel, 256> inkOfAttribute_{};
     std::array<Pixel, 256> paperOfAttribute_{};
 };
