@@ -1,6 +1,9 @@
 // The real window on the offscreen platform, driven with Qt Test.
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -14,6 +17,7 @@
 #include "TempDir.h"
 #include "app/CanvasWidget.h"
 #include "app/MainWindow.h"
+#include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
 #include "model/Palette.h"
@@ -306,6 +310,67 @@ private slots:
         const int y = qRound(8 * ratio);
         QCOMPARE(shown.pixel(edge - 1, y) & 0xFFFFFF, 0u);
         QCOMPARE(shown.pixel(edge, y) & 0xFFFFFF, 0xFFFFFFu);
+    }
+
+    // Qt's own dialogs, answered from a timer while they run modally.
+    void fileDialogsShowTheRememberedChoices() {
+        TempDir dir;
+        QtFileUi qtUi(window.get());
+        const auto filters = std::array<FilterRow, 3>{{{"A files(*.a)", "*.a"}, {"B files (*.b)", "*.b"}, {"C(*.c)", "*.c"}}};
+        QString title, filter, folder;
+        bool asksBeforeReplacing = true;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            filter = dialog->selectedNameFilter();
+            folder = dialog->directory().absolutePath();
+            asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            QCOMPARE(dialog->defaultSuffix(), QString());
+            dialog->selectNameFilter(QStringLiteral("C(*.c)"));
+            dialog->selectFile(QString::fromStdString(dir.file("not there yet")));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const DialogChoice saved = qtUi.saveDialog("Please choose file to save", dir.file("pic"), filters, 1);
+        QCOMPARE(title, QStringLiteral("Please choose file to save"));
+        QCOMPARE(filter, QStringLiteral("B files (*.b)"));
+        QCOMPARE(folder, QString::fromStdString(dir.path().string()));
+        QVERIFY(!asksBeforeReplacing);
+        QCOMPARE(QString::fromStdString(saved.name), QString::fromStdString(dir.file("not there yet")));
+        QCOMPARE(saved.pattern, 2);
+
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            dialog->selectFile(QString::fromStdString(dir.file("missing.a")));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const DialogChoice opened = qtUi.openDialog("Please choose file to load", dir.path().string() + "/", filters, 0);
+        QCOMPARE(title, QStringLiteral("Please choose file to load"));
+        QCOMPARE(QString::fromStdString(opened.name), QString::fromStdString(dir.file("missing.a")));
+        QCOMPARE(opened.pattern, 0);
+
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        QVERIFY(qtUi.openDialog("Please choose file to load", dir.path().string() + "/", filters, 0).name.empty());
+    }
+
+    void messageBoxHasOneOkButton() {
+        QtFileUi qtUi(window.get());
+        QString title, text;
+        int buttons = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            buttons = static_cast<int>(box->buttons().size());
+            box->accept();
+        });
+        qtUi.showMessage("File error", "cannot write\n/x/pic.png");
+        QCOMPARE(title, QStringLiteral("File error"));
+        QCOMPARE(text, QStringLiteral("cannot write\n/x/pic.png"));
+        QCOMPARE(buttons, 1);
     }
 
     void quitClosesTheWindow() {
