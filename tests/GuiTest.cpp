@@ -52,7 +52,7 @@ private slots:
 
     void startsWithTheWindowLaidOut() {
         QCOMPARE(window->windowTitle(), QStringLiteral("Murava painter 0.9a"));
-        QVERIFY(!window->windowIcon().isNull());
+        QVERIFY(!window->windowIcon().pixmap(QSize(32, 32)).isNull());
         QCOMPARE(window->minimumSize(), QSize(640, 480));
         QCOMPARE(window->maximumSize(), QSize(640, 480));
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -110,7 +110,7 @@ private slots:
         for (QAction* a : bar->actions()) {
             tips << a->toolTip();
             QVERIFY(!a->isCheckable());
-            QVERIFY(!a->icon().isNull());
+            QVERIFY(!a->icon().pixmap(QSize(16, 16)).isNull());  // the SVG really renders
             QWidget* button = bar->widgetForAction(a);
             QCOMPARE(button->x(), bar->widgetForAction(bar->actions().first())->x());
             QVERIFY(button->y() > lastY);
