@@ -42,7 +42,6 @@ public:
     const Picture& picture() const { return core_->picture; }
     const ToolState& toolState() const { return core_->tools; }
     const Renderer& renderer() const { return core_->renderer; }
-    const FileChoices& fileChoices() const { return core_->files; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,7 +8,6 @@ class SwatchWidget : public QWidget {
     Q_OBJECT
 public:
     SwatchWidget(int index, const QImage& image, QWidget* parent);
-    int index() const { return index_; }
 
 signals:
     void leftClicked(int index);
