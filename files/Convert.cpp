@@ -1,7 +1,6 @@
 #include "files/Convert.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,9 +24,7 @@ std::string lowerExtension(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     const std::size_t slash = name.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    std::string ext = name.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
+    return asciiLowerCase(name.substr(dot + 1));
 }
 
 std::optional<Options> parse(std::span<const std::string> args) {

@@ -1,7 +1,6 @@
 #include "files/FileNames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -21,6 +20,11 @@ bool fitsAsName(std::string_view name) {
 
 }  // namespace
 
+std::string asciiLowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
 std::string workingDirectory() {
     std::error_code error;
     std::string dir = asUtf8(std::filesystem::current_path(error));
@@ -31,8 +35,7 @@ std::string workingDirectory() {
 std::string forceExtension(const std::string& name, std::string_view extension) {
     std::string suffix(1, '.');
     suffix.append(extension);
-    std::string tail = name.substr(name.size() > suffix.size() ? name.size() - suffix.size() : 0);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string tail = asciiLowerCase(name.substr(name.size() > suffix.size() ? name.size() - suffix.size() : 0));
     return tail == suffix ? name : name + suffix;
 }
 

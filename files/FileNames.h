@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+// Letters A..Z made a..z; every other byte, UTF-8 ones too, unchanged.
+std::string asciiLowerCase(std::string text);
+
 // The working directory, ending in the path separator.
 std::string workingDirectory();
 

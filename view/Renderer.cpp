@@ -49,7 +49,7 @@ void Renderer::renderIndexed() {
     for (int y = 0; y < zx::Rows; ++y) {
         Pixel* row = render_.row(y * CellPixels);
         for (int x = 0; x < zx::Columns; ++x)
-            std::fill_n(row + x * CellPixels, CellPixels, pixelOfIndex_[picture_.cells[zx::cellOffset(x, y)]]);
+            std::fill_n(row + x * CellPixels, CellPixels, pixelOfIndex_[picture_.cellAt(x, y)]);
         copyRowDown(render_, y * CellPixels, CellPixels - 1);
     }
 }
