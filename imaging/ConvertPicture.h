@@ -1,0 +1,25 @@
+#pragma once
+
+#include "imaging/Diffusion.h"
+#include "imaging/Fit.h"
+#include "imaging/Match.h"
+#include "imaging/MixColors.h"
+#include "imaging/Srgb8Image.h"
+
+// A decoded picture to the 768 palette indices of a chunky picture.
+namespace imaging {
+
+enum DitherMode { DitherNone, DitherDiffuse };
+
+struct ImportOptions {
+    FitMode fit = FitCrop;
+    int padIndex = 0;  // 0..71: the bars of FitPad, and what transparent pixels show
+    MatchTerms match = MatchScreen;
+    DitherMode dither = DitherNone;
+    float strength = 1;  // of the diffusion, 0..1
+};
+
+// fit -> cell averages in linear light -> match (or diffuse) in OKLab.
+CellIndices convertPicture(const Srgb8Image& image, const ImportOptions& options);
+
+}  // namespace imaging

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "imaging/Match.h"
+
+// Step 4 of import, optional: error diffusion over the 32 x 24 cells.
+namespace imaging {
+
+// Floyd-Steinberg weights in linear light, rows in serpentine order. What a
+// cell asks for (its average plus the error it received) is clamped to the
+// displayable 0..1, so error cannot pile up in saturated areas. strength
+// 0..1 scales the error passed on; 0 gives matchCells' result. Pad-bar cells
+// take padIndex and neither take nor pass error.
+CellIndices diffuseCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength);
+
+}  // namespace imaging

@@ -1,0 +1,25 @@
+#include "imaging/Match.h"
+
+namespace imaging {
+
+int nearestMix(Oklab color, const MixColors& mixes) {
+    int best = 0;
+    float bestDistance = distanceSquared(color, mixes.oklab[0]);
+    for (int i = 1; i < palette::EntryCount; ++i) {
+        const float d = distanceSquared(color, mixes.oklab[static_cast<std::size_t>(i)]);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+CellIndices matchCells(const CellAverages& cells, const MixColors& mixes, int padIndex) {
+    CellIndices indices{};
+    for (std::size_t k = 0; k < zx::CellCount; ++k)
+        indices[k] = static_cast<std::uint8_t>(cells.coverage[k] > 0 ? nearestMix(oklabFromLinear(cells.linear[k]), mixes) : padIndex);
+    return indices;
+}
+
+}  // namespace imaging

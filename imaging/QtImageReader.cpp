@@ -1,0 +1,134 @@
+#include "imaging/QtImageReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+
+#include "model/ZxScreen.h"
+
+namespace imaging {
+
+struct DecodedPicture::Image {
+    QImage image;
+    PixelLayout layout;
+};
+
+DecodedPicture::DecodedPicture() = default;
+DecodedPicture::~DecodedPicture() = default;
+DecodedPicture::DecodedPicture(DecodedPicture&&) noexcept = default;
+DecodedPicture& DecodedPicture::operator=(DecodedPicture&&) noexcept = default;
+
+bool DecodedPicture::empty() const { return !image_; }
+
+Srgb8Image DecodedPicture::pixels() const {
+    if (!image_) return {};
+    const QImage& i = image_->image;
+    return {i.constBits(), i.width(), i.height(), static_cast<std::ptrdiff_t>(i.bytesPerLine()), image_->layout};
+}
+
+namespace {
+
+constexpr int MinimumPixelsPerCell = 8;
+constexpr qint64 JpegTailSearched = 64 * 1024;  // where a whole JPEG has its end-of-image marker
+
+QString qName(const std::string& name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+
+PictureDecode failure(const char* title, const char* text, const std::string& name) {
+    return {{}, messageNaming(title, text, name)};
+}
+
+// The DCT can decode at 1/2, 1/4 or 1/8 exactly when that divides the size.
+// The largest such factor that still gives every cell 8 x 8 source pixels
+// whatever the fit, or 1.
+int jpegReduction(QSize size, bool quarterTurn) {
+    const int needWidth = zx::Columns * MinimumPixelsPerCell;
+    const int needHeight = zx::Rows * MinimumPixelsPerCell;
+    const int w = quarterTurn ? size.height() : size.width();
+    const int h = quarterTurn ? size.width() : size.height();
+    for (int factor : {8, 4, 2})
+        if (w % factor == 0 && h % factor == 0 && w / factor >= needWidth && h / factor >= needHeight) return factor;
+    return 1;
+}
+
+// libjpeg fills a cut-off JPEG with grey and reports success; a whole one
+// ends in the end-of-image marker FF D9, at most followed by some trailer.
+bool jpegLooksWhole(const QString& name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file.size();
+    if (!file.seek(std::max<qint64>(0, size - JpegTailSearched))) return false;
+    const QByteArray tail = file.readAll();
+    return tail.contains(QByteArrayLiteral("\xFF\xD9"));
+}
+
+// The decoded image in a layout the import reads directly, converting only
+// the forms it does not.
+std::optional<PixelLayout> directLayout(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_RGB888: return PixelRgb;
+    case QImage::Format_RGBX8888: return PixelRgbx;
+    case QImage::Format_RGBA8888: return PixelRgba;
+    case QImage::Format_Grayscale8: return PixelGrey;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    case QImage::Format_RGB32: return PixelBgrx;
+    case QImage::Format_ARGB32: return PixelBgra;
+#endif
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct PictureDecoder {
+    static PictureDecode decode(const std::string& name) {
+        const QString path = qName(name);
+        const QFileInfo info(path);
+        if (!info.isFile() || !info.isReadable()) return failure("File open", "cannot read:", name);
+        QImageReader::setAllocationLimit(DecodeLimitMegabytes);
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        if (!reader.canRead()) {
+            if (reader.error() == QImageReader::FileNotFoundError || reader.error() == QImageReader::DeviceError)
+                return failure("File open", "cannot read:", name);
+            return failure("File format", "not a picture:", name);
+        }
+        const bool isJpeg = reader.format() == "jpeg";
+        QSize size = reader.size();
+        if (size.isValid() && isJpeg && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            const bool quarterTurn = reader.transformation() & QImageIOHandler::TransformationRotate90;
+            const int factor = jpegReduction(size, quarterTurn);
+            if (factor > 1) {
+                size /= factor;
+                reader.setScaledSize(size);
+            }
+        }
+        if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(DecodeLimitMegabytes) * 1024 * 1024)
+            return failure("File size", "picture too large to import:", name);
+        QImage image = reader.read();
+        if (image.isNull()) {
+            if (reader.errorString().contains(QStringLiteral("limit"), Qt::CaseInsensitive))
+                return failure("File size", "picture too large to import:", name);
+            return failure("File format", "damaged picture:", name);
+        }
+        if (isJpeg && !jpegLooksWhole(path)) return failure("File format", "damaged picture:", name);
+        return {wrap(std::move(image)), std::nullopt};
+    }
+
+    static DecodedPicture wrap(QImage image) {
+        std::optional<PixelLayout> layout = directLayout(image.format());
+        if (!layout) {
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+            layout = image.hasAlphaChannel() ? PixelRgba : PixelRgb;
+        }
+        DecodedPicture picture;
+        picture.image_ = std::make_unique<DecodedPicture::Image>(DecodedPicture::Image{std::move(image), *layout});
+        return picture;
+    }
+};
+
+PictureDecode decodePictureFile(const std::string& name) { return PictureDecoder::decode(name); }
+
+}  // namespace imaging
