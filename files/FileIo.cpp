@@ -36,3 +36,14 @@ bool writeFileSafely(const std::string& name, std::span<const std::uint8_t> byte
     }
     return file.commit();
 }
+
+WholeFileRead readWholeFile(const std::string& name, std::size_t maxSize, const FileMessage& tooLarge) {
+    const QFileInfo info(qName(name));
+    QFile file(info.filePath());
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) return {std::nullopt, messageNaming("File open", "cannot read:", name)};
+    if (file.size() < 0 || static_cast<std::uint64_t>(file.size()) > maxSize) return {std::nullopt, tooLarge};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
+    if (file.read(reinterpret_cast<char*>(bytes.data()), file.size()) != file.size())
+        return {std::nullopt, messageNaming("File open", "cannot read:", name)};
+    return {std::move(bytes), {}};
+}

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "files/FileMessage.h"
 #include "files/PictureCodec.h"
@@ -25,3 +26,12 @@ PictureFileRead readPictureFile(const std::string& name);
 // permission, whoever runs us) is refused and left as it was. A symbolic
 // link is written through to the file it names.
 [[nodiscard]] bool writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes);
+
+// A whole file of at most maxSize bytes, or the message that says why not:
+// "cannot read:" when it is missing, a folder or unreadable, tooLarge when
+// it holds more than maxSize bytes.
+struct WholeFileRead {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    FileMessage failure;
+};
+WholeFileRead readWholeFile(const std::string& name, std::size_t maxSize, const FileMessage& tooLarge);
