@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "files/ConvertArguments.h"
+#include "files/ConvertInput.h"
 #include "files/FileFilters.h"
 #include "files/FileNames.h"
 #include "model/Picture.h"
@@ -56,17 +57,19 @@ int convertMain(std::span<const std::string> args, std::ostream& out, std::ostre
     const ConvertArguments& options = *parsed.arguments;
     if (options.inputs.size() > 1) return usageError("one INPUT only", err);
 
+    const ImportOptionsParse import = importOptionsOf(options);
+    if (!import.options) return usageError(import.error, err);
+
     const std::string& input = options.inputs.front();
-    const std::string from = options.isGiven("from") ? options.value("from") : lowerExtension(input);
     const std::string to = options.isGiven("to") ? options.value("to") : lowerExtension(options.output);
-    const OpenRow* load = findByExtension(OpenFilter, from);
     const SaveRow* save = findByExtension(SaveFilter, to);
-    if (!load) return usageError("cannot tell the form of " + input + "; give --from", err);
     if (!save) return usageError("cannot tell the form to write " + options.output + " in; give --to", err);
 
     // The picture starts as the painter's does: every cell index 0, attribute 0.
     const auto picture = std::make_unique<Picture>();
-    if (const auto failure = load->load(*picture, input)) return report(*failure, err);
+    const InputLoad loaded = loadConvertInput(*picture, input, options.value("from"), *import.options);
+    if (std::holds_alternative<UnknownInputForm>(loaded)) return usageError("cannot tell the form of " + input + "; give --from", err);
+    if (const auto* failure = std::get_if<FileMessage>(&loaded)) return report(*failure, err);
     const auto renderer = std::make_unique<Renderer>(*picture);
     renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
     renderer->redrawView();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <filesystem>
 #include <sstream>
 
 #include "TempDir.h"
@@ -80,7 +83,17 @@ TEST_F(ConvertTest, UsageErrors) {
     const std::vector<std::vector<std::string>> bad = {
         {},
         {dir.file("ok.mrv")},
-        {dir.file("ok.gif"), dir.file("o.atr")},             // no loader for .gif
+        {dir.file("ok.xyz"), dir.file("o.atr")},             // no loader for .xyz
+        {"--from", "gif", dir.file("ok.mrv"), dir.file("o.atr")},
+        {"--fit", "squash", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--match", "tv", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--dither", "ordered", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--pad", "72", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--pad", "-1", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--pad", "7x", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--strength", "1.5", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--strength", "nan", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--strength", "", dir.file("ok.mrv"), dir.file("o.bmp")},
         {dir.file("ok.mrv"), dir.file("o.gif")},             // no writer for .gif
         {dir.file("ok.mrv"), dir.file("noext")},
         {"--view", "sideways", dir.file("ok.mrv"), dir.file("o.bmp")},
@@ -142,4 +155,95 @@ TEST_F(ConvertTest, CommandLineProgram) {
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readBytes(dir.file("ok.tap")).size(), 944u);
     EXPECT_NE(std::system((std::string(MURAVA_CONVERT) + " 2>/dev/null").c_str()), 0);
+}
+
+namespace {
+
+// 64 x 48: left half red, right half white.
+void writeHalves(const std::string& name) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 32; ++x) image.setPixel(x, y, qRgb(255, 0, 0));
+    ASSERT_TRUE(image.save(QString::fromUtf8(name)));
+}
+
+}  // namespace
+
+// A picture to a tape in one step, and the tape back to cells.
+TEST_F(ConvertTest, PicturesScreensAndTapesIn) {
+    writeHalves(dir.file("photo.PNG"));
+    EXPECT_EQ(convert({dir.file("photo.PNG"), dir.file("pic.tap")}), 0) << err.str();
+    EXPECT_EQ(out.str() + err.str(), "");
+    EXPECT_EQ(readBytes(dir.file("pic.tap")).size(), 944u);
+    EXPECT_EQ(convert({dir.file("pic.tap"), dir.file("pic.scr")}), 0) << err.str();
+    EXPECT_EQ(convert({dir.file("pic.scr"), dir.file("pic.mrv")}), 0) << err.str();
+    const Bytes cells = readBytes(dir.file("pic.mrv"));
+    ASSERT_EQ(cells.size(), 768u);
+    for (int k = 0; k < 768; ++k) ASSERT_EQ(cells[k], k % 32 < 16 ? 15 : 11) << k;
+    // --from names the form whatever the extension says.
+    std::filesystem::copy_file(dir.file("photo.PNG"), dir.file("photo.dat"));
+    std::filesystem::copy_file(dir.file("pic.tap"), dir.file("tape.bin"));
+    EXPECT_EQ(convert({"--from", "IMAGE", dir.file("photo.dat"), dir.file("a.mrv")}), 0) << err.str();
+    EXPECT_EQ(convert({"--from", "tap", dir.file("tape.bin"), dir.file("b.mrv")}), 0) << err.str();
+    EXPECT_EQ(readBytes(dir.file("a.mrv")), cells);
+    EXPECT_EQ(readBytes(dir.file("b.mrv")), cells);
+}
+
+TEST_F(ConvertTest, ImportOptionsReachTheConversion) {
+    QImage grey(64, 48, QImage::Format_RGB32);
+    grey.fill(qRgb(188, 188, 188));
+    ASSERT_TRUE(grey.save(QString::fromUtf8(dir.file("grey.png"))));
+    QImage tall(48, 96, QImage::Format_RGB32);
+    tall.fill(Qt::white);
+    ASSERT_TRUE(tall.save(QString::fromUtf8(dir.file("tall.png"))));
+    struct Case {
+        std::vector<std::string> options;
+        const char* input;
+        int cell00, cell1600;  // cells (0, 0) and (16, 0)
+    };
+    const Case cases[] = {
+        {{}, "grey.png", 6, 6},                                          // white on black bright
+        {{"--match", "Display"}, "grey.png", 10, 10},                    // display colour 192 grey
+        {{}, "tall.png", 11, 11},                                        // cropped: all white
+        {{"--fit", "PAD", "--pad", "54"}, "tall.png", 54, 11},           // bars of blue on blue
+        {{"--fit", "stretch"}, "tall.png", 11, 11},
+        {{"--dither", "diffuse", "--strength", "0"}, "grey.png", 6, 6},  // no error passed on
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.push_back(dir.file(c.input));
+        args.push_back(dir.file("out.mrv"));
+        ASSERT_EQ(convert(args), 0) << err.str();
+        const Bytes cells = readBytes(dir.file("out.mrv"));
+        EXPECT_EQ(cells[0], c.cell00) << c.input << " " << args[0];
+        EXPECT_EQ(cells[16], c.cell1600) << c.input << " " << args[0];
+    }
+}
+
+TEST_F(ConvertTest, BadPicturesFailWithTheirMessage) {
+    writeBytes(dir.file("text.jpg"), Bytes{'n', 'o', 'p', 'e'});
+    writeBytes(dir.file("short.scr"), Bytes(100, 0));
+    const std::pair<std::string, std::string> cases[] = {
+        {"text.jpg", "File format: not a picture:\n"},
+        {"short.scr", "File size: not a 6912-byte screen:\n"},
+        {"none.tap", "File open: cannot read:\n"},
+    };
+    for (const auto& [name, message] : cases) {
+        EXPECT_EQ(convert({dir.file(name), dir.file("o.atr")}), 1) << name;
+        EXPECT_EQ(err.str(), message + dir.file(name) + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.atr")));
+}
+
+// The program decodes pictures without any window system.
+TEST_F(ConvertTest, CommandLineProgramImportsAPicture) {
+    writeHalves(dir.file("photo.jpg"));
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(MURAVA_CONVERT) +
+                                " '" + dir.file("photo.jpg") + "' '" + dir.file("photo.atr") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const Bytes atr = readBytes(dir.file("photo.atr"));
+    ASSERT_EQ(atr.size(), 768u);
+    EXPECT_EQ(atr[0], palette::attributeOf(15));
+    EXPECT_EQ(atr[31], palette::attributeOf(11));
 }

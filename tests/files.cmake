@@ -1,6 +1,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Gui)
 pkg_check_modules(SPECTRUM REQUIRED IMPORTED_TARGET libspectrum)
 
 murava_test(file_tests
@@ -10,7 +11,8 @@ murava_test(file_tests
   SafeWriteTest.cpp
   FileCommandsTest.cpp
   ConvertTest.cpp
+  ImportFilesTest.cpp
 )
-target_link_libraries(file_tests PRIVATE murava_files PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM)
+target_link_libraries(file_tests PRIVATE murava_files PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
 target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>")
 add_dependencies(file_tests murava-convert)

@@ -1,0 +1,54 @@
+#include "files/ImportFile.h"
+
+#include <array>
+
+#include "files/ImportLoaders.h"
+#include "imaging/QtImageReader.h"
+#include "model/Palette.h"
+#include "model/Picture.h"
+
+namespace {
+
+struct FormRow {
+    std::string_view extension;
+    ImportForm form;
+};
+
+constexpr std::array<FormRow, 10> FormOfExtension = {{
+    {"png", ImportPicture}, {"jpg", ImportPicture}, {"jpeg", ImportPicture}, {"gif", ImportPicture},
+    {"bmp", ImportPicture}, {"webp", ImportPicture}, {"tif", ImportPicture}, {"tiff", ImportPicture},
+    {"scr", ImportScreen}, {"tap", ImportTape},
+}};
+
+std::optional<FileMessage> importPicture(Picture& picture, const std::string& name, const imaging::ImportOptions& options) {
+    const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
+    if (decoded.failure) return decoded.failure;
+    setCellIndices(picture, imaging::convertPicture(decoded.picture.pixels(), options));
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ImportForm> importFormOfExtension(std::string_view extension) {
+    for (const FormRow& row : FormOfExtension)
+        if (row.extension == extension) return row.form;
+    return std::nullopt;
+}
+
+std::optional<FileMessage> importFile(Picture& picture, const std::string& name, ImportForm form,
+                                      const imaging::ImportOptions& options) {
+    switch (form) {
+    case ImportScreen: return loadScreenFile(picture, name);
+    case ImportTape: return loadTapeFile(picture, name);
+    case ImportPicture: break;
+    }
+    return importPicture(picture, name, options);
+}
+
+void setCellIndices(Picture& picture, const imaging::CellIndices& indices) {
+    for (std::size_t k = 0; k < zx::CellCount; ++k) {
+        const int index = indices[k] < palette::EntryCount ? indices[k] : 0;
+        picture.cells[k] = static_cast<std::uint8_t>(index);
+        picture.attributes()[k] = palette::attributeOf(index);
+    }
+}

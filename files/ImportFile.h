@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/FileMessage.h"
+#include "imaging/ConvertPicture.h"
+
+struct Picture;
+
+// What an imported file holds: a picture to convert to the 72 mixes, or the
+// attributes of a ZX screen or tape.
+enum ImportForm {
+    ImportPicture,  // PNG, JPEG, GIF, BMP, WebP, TIFF: whatever the decoder finds inside
+    ImportScreen,   // a 6912-byte .scr
+    ImportTape,     // a .tap with a CODE block of 768 or 6912 bytes
+};
+
+// By lower-case extension without the dot: png jpg jpeg gif bmp webp tif
+// tiff, scr, tap. Any other gives nullopt.
+std::optional<ImportForm> importFormOfExtension(std::string_view extension);
+
+// Reads the whole file before the picture is touched; on failure it is as it
+// was and the message names the file. A picture sets every cell's index and
+// attribute to the mix chosen by options; a screen or tape sets the
+// attributes as an attribute file does. The caller redraws.
+[[nodiscard]] std::optional<FileMessage> importFile(Picture& picture, const std::string& name, ImportForm form,
+                                                    const imaging::ImportOptions& options);
+
+// Every cell to its palette index 0..71 and that index's attribute.
+void setCellIndices(Picture& picture, const imaging::CellIndices& indices);
