@@ -14,7 +14,12 @@ std::array<FilterRow, N> filterRows(const std::array<Row, N>& table) {
 
 }  // namespace
 
-FileChoices initialFileChoices() { return {0, 0, workingDirectory()}; }
+FileChoices initialFileChoices() {
+    FileChoices choices;
+    choices.lastSaveName = workingDirectory();
+    choices.lastImportFolder = workingDirectory();
+    return choices;
+}
 
 void openCommand(FileChoices& choices, FileUi& ui, Picture& picture, Renderer& renderer) {
     static const auto filters = filterRows(OpenFilter);

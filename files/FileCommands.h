@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/FileFilters.h"
+#include "imaging/ConvertPicture.h"
 
 class Renderer;
 
@@ -31,9 +32,13 @@ struct FileChoices {
     int lastOpenPattern = 0;
     int lastSavePattern = 0;
     std::string lastSaveName;  // as the dialog returned it, before any extension was forced
+    int lastImportPattern = 0;
+    std::string lastImportFolder;  // of the last file imported, ending in the separator
+    imaging::ImportOptions importOptions;  // as last confirmed in the import dialog
 };
 
-FileChoices initialFileChoices();  // both patterns 0, the working directory as name
+// Every pattern 0, the working directory as save name and import folder.
+FileChoices initialFileChoices();
 
 // Shows the open dialog, loads the chosen file in the chosen form, redraws.
 void openCommand(FileChoices& choices, FileUi& ui, Picture& picture, Renderer& renderer);

@@ -76,7 +76,9 @@ TEST_F(FileCommandsTest, FirstDialogsOfferTheWorkingDirectoryAndPatternZero) {
 }
 
 TEST_F(FileCommandsTest, CancelChangesNothing) {
-    choices = {1, 4, "/somewhere/pic"};
+    choices.lastOpenPattern = 1;
+    choices.lastSavePattern = 4;
+    choices.lastSaveName = "/somewhere/pic";
     p.picture.plotCell(1, 1, 5);
     const Picture before = p.picture;
     open("", 0);

@@ -12,6 +12,7 @@ murava_test(file_tests
   FileCommandsTest.cpp
   ConvertTest.cpp
   ImportFilesTest.cpp
+  ImportCommandTest.cpp
 )
 target_link_libraries(file_tests PRIVATE murava_files PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
 target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>")
