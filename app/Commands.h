@@ -15,6 +15,7 @@ inline constexpr const char* MenuTitles[] = {"File", "View", "Draw"};
 inline constexpr MenuRow MenuRows[] = {
     {0, "New\tCtrl+N", CommandNew},
     {0, "Open\tCtrl+O", CommandOpen},
+    {0, "Import...\tCtrl+I", CommandImport},
     {0, "Save\tCtrl+S", CommandSave},
     {0, nullptr, -1},
     {0, "Quit\tCtrl+Q", CommandQuit},
@@ -54,5 +55,5 @@ struct ShortcutRow {
 
 inline constexpr ShortcutRow ShortcutRows[] = {
     {"Ctrl+O", CommandOpen}, {"Ctrl+S", CommandSave}, {"Ctrl+N", CommandNew},
-    {"Ctrl+Q", CommandQuit}, {"Ctrl+Z", CommandUndo},
+    {"Ctrl+Q", CommandQuit}, {"Ctrl+Z", CommandUndo}, {"Ctrl+I", CommandImport},
 };

@@ -12,6 +12,7 @@
 
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
+#include "app/ImportDialog.h"
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
@@ -160,6 +161,7 @@ void MainWindow::runCommand(int id) {
         core.renderer.redrawView();
         break;
     case CommandOpen: openCommand(core.files, *ui_, core.picture, core.renderer); break;
+    case CommandImport: importCommand(core.files, importTarget()); break;
     case CommandSave: saveCommand(core.files, *ui_, core.picture, core.renderer); break;
     case CommandQuit: close(); break;
     case CommandViewZx:
@@ -199,6 +201,20 @@ void MainWindow::showLeftColor(int index) { statusBar_->setFieldImage(0, swatchI
 void MainWindow::showRightColor(int index) { statusBar_->setFieldImage(1, swatchImage(index)); }
 void MainWindow::showMessage(std::string_view title, std::string_view text) { ui_->showMessage(title, text); }
 void MainWindow::showCanvas() { canvas_->update(); }
+
+ImportTarget MainWindow::importTarget() {
+    return {core_->picture, core_->renderer, *ui_, static_cast<ConversionUi&>(*this)};
+}
+
+bool MainWindow::importFile(const std::string& name) { return importPath(core_->files, importTarget(), name); }
+
+std::optional<imaging::CellIndices> MainWindow::chooseConversion(const imaging::Srgb8Image& pixels,
+                                                                 imaging::ImportOptions& options) {
+    ImportDialog dialog(pixels, options, this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    options = dialog.options();
+    return dialog.cells();
+}
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {

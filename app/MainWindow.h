@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "files/FileCommands.h"
+#include "files/ImportCommand.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
 #include "tools/ToolController.h"
@@ -24,13 +25,17 @@ class SwatchWidget;
 // The painter's one window: tool bar, canvas, swatches and status bar below
 // the menu bar. Menu items, tool-bar buttons and shortcuts all end in
 // runCommand.
-class MainWindow : public QMainWindow, private ToolHost, private CanvasDisplay {
+class MainWindow : public QMainWindow, private ToolHost, private CanvasDisplay, private ConversionUi {
 public:
     // Dialogs and message boxes go through ui, or through Qt's when it is null.
     explicit MainWindow(FileUi* ui = nullptr);
     ~MainWindow() override;
 
     void runCommand(int id);
+    // Imports a picture, screen or tape by its extension (anything unknown
+    // is tried as a picture), asking how a picture is converted. False when
+    // it failed (a message box says why) or was cancelled.
+    bool importFile(const std::string& name);
 
     // For the tests and the benchmarks.
     QWidget* clientArea() const { return centralWidget(); }
@@ -59,6 +64,9 @@ private:
     void showRightColor(int index) override;
     void showMessage(std::string_view title, std::string_view text) override;
     void showCanvas() override;
+    std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
+                                                         imaging::ImportOptions& options) override;
+    ImportTarget importTarget();
 
     void buildSwatches(QWidget* client);
     void buildMenus();
@@ -75,7 +83,7 @@ private:
     std::unique_ptr<ToolController> controller_;
     std::array<QImage, palette::SlotCount> swatchImages_;
     std::array<SwatchWidget*, palette::EntryCount> swatches_{};
-    std::array<QAction*, CommandUndo + 1> menuActions_{};
+    std::array<QAction*, CommandImport + 1> menuActions_{};
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

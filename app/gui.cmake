@@ -9,6 +9,7 @@ add_library(murava_shell STATIC
   SwatchWidget.cpp
   StatusBarWidget.cpp
   QtFileUi.cpp
+  ImportDialog.cpp
   ${PROJECT_SOURCE_DIR}/resources/murava.qrc
 )
 target_link_libraries(murava_shell PUBLIC murava_files Qt6::Widgets)

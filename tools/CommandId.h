@@ -16,6 +16,7 @@ enum CommandId : int {
     CommandFill = 11,
     CommandCircle = 12,
     CommandUndo = 13,
+    CommandImport = 14,
 };
 
 constexpr bool isToolCommand(int id) { return id >= CommandPen && id <= CommandCircle; }

@@ -1,0 +1,230 @@
+// File > Import in the real window on the offscreen platform: the file
+// dialog answered by a fake, the import dialog driven while it runs modally.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <set>
+
+#include "FakeFileUi.h"
+#include "TempDir.h"
+#include "app/CanvasWidget.h"
+#include "app/ImportDialog.h"
+#include "app/SwatchWidget.h"
+#include "app/MainWindow.h"
+#include "files/Writers.h"
+#include "imaging/ColorSpaces.h"
+#include "model/Palette.h"
+
+class GuiImportTest : public QObject {
+    Q_OBJECT
+
+    FakeFileUi ui;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TempDir> dir;
+    bool dialogSeen = false;
+
+    std::string writePicture(const std::string& name, const QImage& image) {
+        const std::string path = dir->file(name);
+        if (!image.save(QString::fromStdString(path), "PNG")) qFatal("cannot write %s", path.c_str());
+        return path;
+    }
+    std::string greyPicture(int level) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(qRgb(level, level, level));
+        return writePicture("grey.png", image);
+    }
+    // Runs body on the import dialog as soon as it is shown modally.
+    void onImportDialog(std::function<void(ImportDialog&)> body) {
+        dialogSeen = false;
+        QTimer::singleShot(0, this, [this, body] {
+            auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialogSeen = true;
+            body(*dialog);
+        });
+    }
+    static QRgb previewPixel(QLabel* label, int x, int y) { return label->pixmap().toImage().pixel(x, y) & 0xFFFFFF; }
+    static QRgb rgbOf(int index) {
+        const palette::Rgb c = palette::displayColor(index);
+        return qRgb(c.red, c.green, c.blue) & 0xFFFFFF;
+    }
+    static void press(ImportDialog& dialog, QDialogButtonBox::StandardButton which) {
+        QTest::mouseClick(dialog.buttons()->button(which), Qt::LeftButton);
+    }
+    int count(int index) const {
+        const auto& cells = window->picture().cells;
+        return static_cast<int>(std::count(cells.begin(), cells.end(), index));
+    }
+
+private slots:
+    void init() {
+        ui = FakeFileUi{};
+        dir = std::make_unique<TempDir>();
+        window = std::make_unique<MainWindow>(&ui);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        dir.reset();
+    }
+
+    void menuItemAfterOpenWithItsShortcut() {
+        QAction* item = window->menuAction(CommandImport);
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("Import...\tCtrl+I"));
+        QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(ui.calls.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(ui.calls[0].title), QStringLiteral("Please choose file to import"));
+        QCOMPARE(ui.calls[0].filters.size(), std::size_t{3});
+        item->trigger();
+        QCOMPARE(ui.calls.size(), std::size_t{2});
+        window->runCommand(CommandUnused);  // still ignored
+        QCOMPARE(ui.calls.size(), std::size_t{2});
+    }
+
+    // Grey 188 is half the light of white: on a Spectrum white ink on black
+    // paper, bright; in display colours the light grey 192.
+    void previewFollowsTheChoicesAndOkImports() {
+        ui.answers.push_back({greyPicture(188), 0});
+        QRgb zxPaper = 1, zxInk = 1, flatBefore = 1, flatAfter = 1;
+        QString fitShown;
+        onImportDialog([&](ImportDialog& dialog) {
+            fitShown = dialog.fitBox()->currentText();
+            QCOMPARE(dialog.matchBox()->currentIndex(), int(imaging::MatchScreen));
+            QCOMPARE(dialog.ditherBox()->currentIndex(), int(imaging::DitherNone));
+            QCOMPARE(dialog.zxPreview()->pixmap().size(), QSize(256, 192));
+            QCOMPARE(dialog.indexedPreview()->pixmap().size(), QSize(256, 192));
+            QVERIFY(dialog.zxPreview()->geometry().right() < dialog.indexedPreview()->geometry().left());
+            zxPaper = previewPixel(dialog.zxPreview(), 0, 0);  // the checkerboard: paper first on even rows
+            zxInk = previewPixel(dialog.zxPreview(), 1, 0);
+            flatBefore = previewPixel(dialog.indexedPreview(), 100, 100);
+            dialog.matchBox()->setCurrentIndex(imaging::MatchDisplay);
+            flatAfter = previewPixel(dialog.indexedPreview(), 100, 100);
+            press(dialog, QDialogButtonBox::Ok);
+        });
+        window->runCommand(CommandImport);
+        QVERIFY(dialogSeen);
+        QCOMPARE(fitShown, QStringLiteral("Crop to fill"));
+        QCOMPARE(zxPaper, 0u);
+        QCOMPARE(zxInk, 0xFFFFFFu);
+        QCOMPARE(flatBefore, rgbOf(6));
+        QCOMPARE(flatAfter, rgbOf(10));
+        QCOMPARE(count(10), 768);
+        QVERIFY(window->picture().undoAvailable);
+        QCOMPARE(window->renderer().canvasImage().at(200, 200), pixelOf(palette::displayColor(10)));
+        QVERIFY(ui.messages.empty());
+
+        // The next import offers the choices made.
+        ui.answers.push_back({greyPicture(188), 0});
+        int matchOffered = -1;
+        onImportDialog([&](ImportDialog& dialog) {
+            matchOffered = dialog.matchBox()->currentIndex();
+            press(dialog, QDialogButtonBox::Cancel);
+        });
+        window->runCommand(CommandImport);
+        QCOMPARE(matchOffered, int(imaging::MatchDisplay));
+
+        window->menuAction(CommandUndo)->trigger();  // the command Ctrl+Z gives
+        QCOMPARE(count(0), 768);
+        QVERIFY(!window->picture().undoAvailable);
+    }
+
+    void cancelChangesNothing() {
+        window->runCommand(CommandFill);
+        QTest::mouseClick(window->swatch(40), Qt::LeftButton);
+        QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(8, 8));  // fill: undo available
+        const Picture before = window->picture();
+        ui.answers.push_back({greyPicture(255), 0});
+        onImportDialog([&](ImportDialog& dialog) {
+            dialog.fitBox()->setCurrentIndex(imaging::FitPad);
+            press(dialog, QDialogButtonBox::Cancel);
+        });
+        window->runCommand(CommandImport);
+        QVERIFY(dialogSeen);
+        QCOMPARE(window->picture().cells, before.cells);
+        QCOMPARE(window->picture().undoCells, before.undoCells);
+        QVERIFY(window->picture().undoAvailable);
+    }
+
+    // A tall picture padded with blue on blue; a mid red dithered into two mixes.
+    void padAndDitherChoicesShowInThePreview() {
+        QImage tall(48, 96, QImage::Format_RGB32);
+        tall.fill(Qt::white);
+        ui.answers.push_back({writePicture("tall.png", tall), 0});
+        QRgb bar = 0, middle = 0;
+        onImportDialog([&](ImportDialog& dialog) {
+            dialog.fitBox()->setCurrentIndex(imaging::FitPad);
+            dialog.padBox()->setValue(54);
+            bar = previewPixel(dialog.indexedPreview(), 4, 100);
+            middle = previewPixel(dialog.indexedPreview(), 128, 100);
+            press(dialog, QDialogButtonBox::Ok);
+        });
+        window->runCommand(CommandImport);
+        QCOMPARE(bar, rgbOf(54));
+        QCOMPARE(middle, rgbOf(11));
+        QCOMPARE(window->picture().cellAt(0, 12), 54);
+        QCOMPARE(window->picture().cellAt(16, 12), 11);
+
+        // Half-way in light between red on red and bright red on red.
+        const float level = (imaging::linearFromSrgb8(192) + 1.0f) / 2;
+        QImage red(64, 48, QImage::Format_RGB32);
+        red.fill(qRgb(imaging::srgb8FromLinear(level), 0, 0));
+        ui.answers.push_back({writePicture("red.png", red), 0});
+        std::set<QRgb> plainColours, ditheredColours;
+        onImportDialog([&](ImportDialog& dialog) {
+            QVERIFY(!dialog.strengthBox()->isEnabled());
+            for (int x = 0; x < 256; x += 8) plainColours.insert(previewPixel(dialog.indexedPreview(), x, 4));
+            dialog.ditherBox()->setCurrentIndex(imaging::DitherDiffuse);
+            QVERIFY(dialog.strengthBox()->isEnabled());
+            for (int x = 0; x < 256; x += 8) ditheredColours.insert(previewPixel(dialog.indexedPreview(), x, 4));
+            press(dialog, QDialogButtonBox::Ok);
+        });
+        window->runCommand(CommandImport);
+        QCOMPARE(plainColours.size(), std::size_t{1});
+        QCOMPARE(ditheredColours, (std::set<QRgb>{rgbOf(14), rgbOf(15)}));
+        QVERIFY(count(14) > 100 && count(15) > 100);
+    }
+
+    // Screens and tapes need no dialog; a failure names the file and keeps the picture.
+    void screensTapesAndFailures() {
+        Picture source;
+        for (int x = 0; x < zx::Columns; ++x) source.plotCell(x, 0, x + 1);
+        Renderer renderer(source);
+        QVERIFY(saveTapeFile({source, renderer.renderImage()}, dir->file("pic.tap")));
+        ui.answers.push_back({dir->file("pic.tap"), 2});
+        window->runCommand(CommandImport);
+        QCOMPARE(window->picture().cells, source.cells);
+        QVERIFY(window->picture().undoAvailable);
+
+        writeBytes(dir->file("broken.png"), Bytes{0x89, 'P', 'N', 'G', 1, 2, 3});
+        ui.answers.push_back({dir->file("broken.png"), 0});
+        onImportDialog([](ImportDialog& dialog) { dialog.reject(); });
+        window->runCommand(CommandImport);
+        QVERIFY(!dialogSeen);
+        QCOMPARE(ui.messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(ui.messages[0].first), QStringLiteral("File format"));
+        QVERIFY(QString::fromStdString(ui.messages[0].second).endsWith(QString::fromStdString(dir->file("broken.png"))));
+        QCOMPARE(window->picture().cells, source.cells);
+
+        // The window's own entry point, as a file named on the command line.
+        QVERIFY(saveScreenFile({Picture{}, renderer.renderImage()}, dir->file("empty.scr")));
+        QVERIFY(window->importFile(dir->file("empty.scr")));
+        QCOMPARE(count(0), 768);
+        QVERIFY(!window->importFile(dir->file("missing.scr")));
+        QCOMPARE(ui.messages.size(), std::size_t{2});
+    }
+};
+
+QTEST_MAIN(GuiImportTest)
+#include "GuiImportTest.moc"
