@@ -77,6 +77,7 @@ case "${1:-}" in
     install_missing
     build build -DCMAKE_BUILD_TYPE=Release
     for b in build/bench/murava_*bench; do QT_QPA_PLATFORM=offscreen "$b"; done
+    bench/import_vs_imagemagick.sh build
     ;;
   *)
     sed -n '2,5p' "$0"

@@ -32,10 +32,10 @@ private:
     std::map<std::string, double> times_;
 };
 
-inline int runWithRatios(int argc, char** argv) {
+inline int runWithRatios(int argc, char** argv, const char* baseline = "BM_CopyImage") {
     benchmark::Initialize(&argc, argv);
     benchmark::SetDefaultTimeUnit(benchmark::kMicrosecond);
-    RatioReporter reporter("BM_CopyImage");
+    RatioReporter reporter(baseline);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 #include "files/TapeReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "files/TapeFile.h"
@@ -37,7 +38,8 @@ std::optional<CellBytes> attributesOfCode(std::span<const std::uint8_t> data) {
 
 TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes) {
     std::optional<CellBytes> found;
-    std::optional<std::size_t> codeLength;  // of the CODE header just read, waiting for its data
+    constexpr std::size_t NoCodeHeader = SIZE_MAX;
+    std::size_t codeLength = NoCodeHeader;  // of the CODE header just read, waiting for its data
     std::size_t at = 0;
     while (at < bytes.size()) {
         if (bytes.size() - at < 2) return {TapeTruncated};
@@ -49,11 +51,11 @@ TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes) {
         if (tapeChecksum(block.data(), length - 1) != block[length - 1]) return {TapeBadChecksum};
         const auto payload = block.subspan(1, length - 2);
         if (block[0] == HeaderFlag && payload.size() == HeaderPayloadSize) {
-            codeLength = payload[TypeAt] == TypeCode ? std::optional(word(payload, DataLengthAt)) : std::nullopt;
+            codeLength = payload[TypeAt] == TypeCode ? word(payload, DataLengthAt) : NoCodeHeader;
             continue;
         }
         if (block[0] == DataFlag && codeLength == payload.size() && !found) found = attributesOfCode(payload);
-        codeLength.reset();
+        codeLength = NoCodeHeader;
     }
     if (!found) return {TapeNoPicture};
     return {TapeFound, *found};

@@ -1,0 +1,67 @@
+// Picture import: the conversion of decoded pixels to 768 indices, against
+// one plain copy of the same 4000 x 3000 buffer.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "imaging/ConvertPicture.h"
+
+namespace {
+
+constexpr int Width = 4000;
+constexpr int Height = 3000;
+
+// A smooth colour sweep with some noise, as a photograph might be.
+std::vector<std::uint8_t> pictureBytes(int bytesPerPixel) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(Width) * Height * bytesPerPixel);
+    std::mt19937 random(1);
+    std::uint8_t* p = bytes.data();
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x, p += bytesPerPixel) {
+            const int noise = static_cast<int>(random() % 16);
+            p[0] = static_cast<std::uint8_t>((x * 255 / Width + noise) & 0xFF);
+            if (bytesPerPixel == 1) continue;
+            p[1] = static_cast<std::uint8_t>((y * 255 / Height + noise) & 0xFF);
+            p[2] = static_cast<std::uint8_t>(((x + y) * 127 / Height) & 0xFF);
+            if (bytesPerPixel == 4) p[3] = 255;
+        }
+    return bytes;
+}
+
+imaging::Srgb8Image viewOf(const std::vector<std::uint8_t>& bytes, imaging::PixelLayout layout) {
+    const int bpp = imaging::channelOffsets(layout).bytesPerPixel;
+    return {bytes.data(), Width, Height, static_cast<std::ptrdiff_t>(Width) * bpp, layout};
+}
+
+// The yardstick: one copy of the 8-bit RGB buffer.
+void BM_CopyPicture(benchmark::State& state) {
+    const auto from = pictureBytes(3);
+    std::vector<std::uint8_t> to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyPicture);
+
+void BM_ConvertPicture(benchmark::State& state, imaging::PixelLayout layout, imaging::FitMode fit, imaging::DitherMode dither) {
+    const int bpp = imaging::channelOffsets(layout).bytesPerPixel;
+    const auto bytes = pictureBytes(bpp);
+    imaging::ImportOptions options;
+    options.fit = fit;
+    options.dither = dither;
+    for (auto _ : state) benchmark::DoNotOptimize(imaging::convertPicture(viewOf(bytes, layout), options));
+}
+BENCHMARK_CAPTURE(BM_ConvertPicture, RgbCrop, imaging::PixelRgb, imaging::FitCrop, imaging::DitherNone);
+BENCHMARK_CAPTURE(BM_ConvertPicture, RgbStretchDiffuse, imaging::PixelRgb, imaging::FitStretch, imaging::DitherDiffuse);
+BENCHMARK_CAPTURE(BM_ConvertPicture, BgrxPad, imaging::PixelBgrx, imaging::FitPad, imaging::DitherNone);
+BENCHMARK_CAPTURE(BM_ConvertPicture, RgbaCrop, imaging::PixelRgba, imaging::FitCrop, imaging::DitherNone);
+BENCHMARK_CAPTURE(BM_ConvertPicture, GreyCrop, imaging::PixelGrey, imaging::FitCrop, imaging::DitherNone);
+
+}  // namespace
+
+int main(int argc, char** argv) { return runWithRatios(argc, argv, "BM_CopyPicture"); }
