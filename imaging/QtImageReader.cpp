@@ -40,17 +40,26 @@ PictureDecode failure(const char* title, const char* text, const std::string& na
     return {{}, messageNaming(title, text, name)};
 }
 
-// The DCT can decode at 1/2, 1/4 or 1/8 exactly when that divides the size.
-// The largest such factor that still gives every cell 8 x 8 source pixels
-// whatever the fit, or 1.
+// The DCT decodes at 1/2, 1/4 or 1/8 of the size. The largest such factor
+// that still gives every cell 8 x 8 source pixels whatever the fit, or 1.
 int jpegReduction(QSize size, bool quarterTurn) {
     const int needWidth = zx::Columns * MinimumPixelsPerCell;
     const int needHeight = zx::Rows * MinimumPixelsPerCell;
     const int w = quarterTurn ? size.height() : size.width();
     const int h = quarterTurn ? size.width() : size.height();
     for (int factor : {8, 4, 2})
-        if (w % factor == 0 && h % factor == 0 && w / factor >= needWidth && h / factor >= needHeight) return factor;
+        if (w / factor >= needWidth && h / factor >= needHeight) return factor;
     return 1;
+}
+
+// Qt's reader scales exactly in the DCT only when the factor divides the
+// size; otherwise it decodes larger and resamples in gamma-encoded values.
+// So the few pixels past the last whole multiple (at most 7, right and
+// bottom, in the file's own orientation) are clipped off.
+void decodeJpegReduced(QImageReader& reader, QSize size, int factor) {
+    const QSize whole(size.width() - size.width() % factor, size.height() - size.height() % factor);
+    if (whole != size) reader.setClipRect(QRect(QPoint(0, 0), whole));
+    reader.setScaledSize(whole / factor);
 }
 
 // libjpeg fills a cut-off JPEG with grey and reports success; a whole one
@@ -101,8 +110,8 @@ struct PictureDecoder {
             const bool quarterTurn = reader.transformation() & QImageIOHandler::TransformationRotate90;
             const int factor = jpegReduction(size, quarterTurn);
             if (factor > 1) {
+                decodeJpegReduced(reader, size, factor);
                 size /= factor;
-                reader.setScaledSize(size);
             }
         }
         if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(DecodeLimitMegabytes) * 1024 * 1024)

@@ -37,7 +37,8 @@ struct PictureDecode {
 inline constexpr int DecodeLimitMegabytes = 1024;
 
 // Applies the EXIF orientation. A JPEG is decoded by its DCT at 1/2, 1/4 or
-// 1/8 of its size when that still gives every cell at least 8 x 8 pixels.
+// 1/8 of its size when that still gives every cell at least 8 x 8 pixels
+// (the at most 7 pixels past a whole multiple of the factor clipped off).
 PictureDecode decodePictureFile(const std::string& name);
 
 }  // namespace imaging

@@ -284,7 +284,8 @@ TEST_F(ImportFilesTest, LargeJpegsDecodeReduced) {
     struct Case {
         int width, height, decodedWidth;
     };
-    const Case cases[] = {{2048, 1536, 256}, {1024, 768, 256}, {520, 400, 260}, {256, 192, 256}, {250, 190, 250}};
+    const Case cases[] = {{2048, 1536, 256}, {2050, 1539, 256}, {1024, 768, 256}, {520, 400, 260}, {515, 390, 257},
+                          {256, 192, 256}, {250, 190, 250}};
     for (const Case& c : cases) {
         QImage image(c.width, c.height, QImage::Format_RGB32);
         image.fill(qRgb(255, 0, 0));
@@ -295,6 +296,30 @@ TEST_F(ImportFilesTest, LargeJpegsDecodeReduced) {
         EXPECT_EQ(decoded.picture.pixels().width, c.decodedWidth) << c.width;
         EXPECT_GE(decoded.picture.pixels().height, std::min(c.height, zx::Rows * 8)) << c.width;
     }
+}
+
+// The reduction is the DCT's own: 8 x 8 blocks come out as single pixels of
+// their colour, not blended with their neighbours by a resampling, also
+// when the size is no multiple of 8.
+TEST_F(ImportFilesTest, ReducedJpegPixelsAreWholeBlocks) {
+    QImage blocks(2053, 1541, QImage::Format_RGB32);
+    for (int y = 0; y < blocks.height(); ++y)
+        for (int x = 0; x < blocks.width(); ++x) blocks.setPixel(x, y, (x / 8 + y / 8) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    const std::string name = dir.file("blocks.jpg");
+    ASSERT_TRUE(blocks.save(QString::fromUtf8(name), "jpeg", 100));
+    const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
+    ASSERT_FALSE(decoded.failure);
+    const imaging::Srgb8Image pixels = decoded.picture.pixels();
+    ASSERT_EQ(pixels.width, 256);
+    ASSERT_EQ(pixels.height, 192);
+    const imaging::ChannelOffsets o = imaging::channelOffsets(pixels.layout);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::uint8_t* p = pixels.pixels + y * pixels.stride + x * o.bytesPerPixel;
+            const bool red = (x + y) % 2;
+            ASSERT_NEAR(p[o.red], red ? 255 : 0, 3) << x << "," << y;
+            ASSERT_NEAR(p[o.blue], red ? 0 : 255, 3) << x << "," << y;
+        }
 }
 
 namespace {
