@@ -47,18 +47,62 @@ struct RowSums {
     std::array<double, zx::Columns> red{}, green{}, blue{}, opacity{};
 };
 
-// The pixels of one cell column in one source row. Whole pixels are summed
-// in integers straight from the fixed-point decode table.
+// How the sums read one pixel's bytes: its linear light in LinearScale
+// units, multiplied by its opacity 0..255 where the form has one.
 template <int Bpp, bool HasAlpha>
-void sumColumn(const std::uint8_t* row, const Span& span, ChannelOffsets o, const std::uint16_t* table, RowSums& sums,
-               std::size_t c) {
+struct DirectPixels {
+    static constexpr int BytesPerPixel = Bpp;
+    static constexpr bool Opaque = !HasAlpha;
+    ChannelOffsets o;
+    const std::uint16_t* linear;  // linearFixedOfSrgb8
+    std::uint32_t opacity(const std::uint8_t* p) const { return HasAlpha ? p[o.alpha] : 1; }
+    std::uint32_t red(const std::uint8_t* p) const { return opacity(p) * linear[p[o.red]]; }
+    std::uint32_t green(const std::uint8_t* p) const { return opacity(p) * linear[p[o.green]]; }
+    std::uint32_t blue(const std::uint8_t* p) const { return opacity(p) * linear[p[o.blue]]; }
+};
+
+// The colour table of a palette picture, decoded once: per entry its
+// linear light already multiplied by its opacity.
+struct IndexedTable {
+    std::array<std::uint32_t, 256> red{}, green{}, blue{}, opacity{};
+};
+
+IndexedTable indexedTable(const Srgb8Image& image) {
+    const std::uint16_t* linear = linearFixedOfSrgb8().data();
+    IndexedTable t;  // indices past the table read as transparent black
+    for (int i = 0; i < std::min(image.colorCount, 256); ++i) {
+        const std::uint32_t argb = image.colors[i];
+        const std::uint32_t a = argb >> 24;
+        t.opacity[static_cast<std::size_t>(i)] = a;
+        t.red[static_cast<std::size_t>(i)] = a * linear[(argb >> 16) & 0xFF];
+        t.green[static_cast<std::size_t>(i)] = a * linear[(argb >> 8) & 0xFF];
+        t.blue[static_cast<std::size_t>(i)] = a * linear[argb & 0xFF];
+    }
+    return t;
+}
+
+struct IndexedPixels {
+    static constexpr int BytesPerPixel = 1;
+    static constexpr bool Opaque = false;
+    const IndexedTable* table;
+    std::uint32_t opacity(const std::uint8_t* p) const { return table->opacity[*p]; }
+    std::uint32_t red(const std::uint8_t* p) const { return table->red[*p]; }
+    std::uint32_t green(const std::uint8_t* p) const { return table->green[*p]; }
+    std::uint32_t blue(const std::uint8_t* p) const { return table->blue[*p]; }
+};
+
+// The pixels of one cell column in one source row: the two edge pixels by
+// the part of them inside, the whole ones between summed in integers.
+template <typename Pixels>
+void sumColumn(const std::uint8_t* row, const Span& span, const Pixels& px, RowSums& sums, std::size_t c) {
+    constexpr int Bpp = Pixels::BytesPerPixel;
+    constexpr double OpacityUnit = Pixels::Opaque ? 1.0 : 1.0 / 255;
     const auto add = [&](const std::uint8_t* p, double weight) {
-        const double alpha = HasAlpha ? p[o.alpha] * (1.0 / 255) : 1.0;
-        const double w = weight * alpha;
-        sums.red[c] += w * table[p[o.red]];
-        sums.green[c] += w * table[p[o.green]];
-        sums.blue[c] += w * table[p[o.blue]];
-        sums.opacity[c] += w;
+        const double w = weight * OpacityUnit;
+        sums.red[c] += w * px.red(p);
+        sums.green[c] += w * px.green(p);
+        sums.blue[c] += w * px.blue(p);
+        sums.opacity[c] += w * px.opacity(p);
     };
     add(row + span.first * Bpp, span.firstWeight);
     if (span.last == span.first) return;
@@ -66,47 +110,45 @@ void sumColumn(const std::uint8_t* row, const Span& span, ChannelOffsets o, cons
     const std::uint8_t* p = row + (span.first + 1) * Bpp;
     const std::uint8_t* end = row + span.last * Bpp;
     for (; p != end; p += Bpp) {
-        if constexpr (HasAlpha) {
-            const unsigned a = p[o.alpha];
-            red += a * table[p[o.red]];
-            green += a * table[p[o.green]];
-            blue += a * table[p[o.blue]];
-            opacity += a;
-        } else {
-            red += table[p[o.red]];
-            green += table[p[o.green]];
-            blue += table[p[o.blue]];
-        }
+        red += px.red(p);
+        green += px.green(p);
+        blue += px.blue(p);
+        if constexpr (!Pixels::Opaque) opacity += px.opacity(p);
     }
-    if constexpr (HasAlpha) {
-        sums.red[c] += red * (1.0 / 255);
-        sums.green[c] += green * (1.0 / 255);
-        sums.blue[c] += blue * (1.0 / 255);
-        sums.opacity[c] += opacity * (1.0 / 255);
-    } else {
-        sums.red[c] += static_cast<double>(red);
-        sums.green[c] += static_cast<double>(green);
-        sums.blue[c] += static_cast<double>(blue);
-        sums.opacity[c] += span.last - span.first - 1;
-    }
+    sums.red[c] += static_cast<double>(red) * OpacityUnit;
+    sums.green[c] += static_cast<double>(green) * OpacityUnit;
+    sums.blue[c] += static_cast<double>(blue) * OpacityUnit;
+    sums.opacity[c] += Pixels::Opaque ? span.last - span.first - 1 : static_cast<double>(opacity) * OpacityUnit;
     add(end, span.lastWeight);
 }
 
-template <int Bpp, bool HasAlpha>
-void sumRow(const std::uint8_t* row, const std::array<Span, zx::Columns>& columns, ChannelOffsets o, RowSums& sums) {
-    const std::uint16_t* table = linearFixedOfSrgb8().data();
-    sums = RowSums{};
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].first <= columns[c].last) sumColumn<Bpp, HasAlpha>(row, columns[c], o, table, sums, c);
-}
+// Sums every source row of the picture into its cell columns.
+class RowSummer {
+public:
+    explicit RowSummer(const Srgb8Image& image) : offsets_(channelOffsets(image.layout)) {
+        if (image.layout == PixelIndexed) table_ = indexedTable(image);
+    }
 
-using RowSummer = void (*)(const std::uint8_t*, const std::array<Span, zx::Columns>&, ChannelOffsets, RowSums&);
+    void sum(const std::uint8_t* row, const std::array<Span, zx::Columns>& columns, RowSums& sums) const {
+        sums = RowSums{};
+        const std::uint16_t* linear = linearFixedOfSrgb8().data();
+        if (offsets_.bytesPerPixel == 1 && offsets_.alpha >= 0) return sumRow(row, columns, IndexedPixels{&table_}, sums);
+        if (offsets_.bytesPerPixel == 1) return sumRow(row, columns, DirectPixels<1, false>{offsets_, linear}, sums);
+        if (offsets_.bytesPerPixel == 3) return sumRow(row, columns, DirectPixels<3, false>{offsets_, linear}, sums);
+        if (offsets_.alpha >= 0) return sumRow(row, columns, DirectPixels<4, true>{offsets_, linear}, sums);
+        sumRow(row, columns, DirectPixels<4, false>{offsets_, linear}, sums);
+    }
 
-RowSummer rowSummerFor(ChannelOffsets o) {
-    if (o.bytesPerPixel == 1) return sumRow<1, false>;
-    if (o.bytesPerPixel == 3) return sumRow<3, false>;
-    return o.alpha >= 0 ? sumRow<4, true> : sumRow<4, false>;
-}
+private:
+    template <typename Pixels>
+    static void sumRow(const std::uint8_t* row, const std::array<Span, zx::Columns>& columns, const Pixels& px, RowSums& sums) {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].first <= columns[c].last) sumColumn(row, columns[c], px, sums, c);
+    }
+
+    ChannelOffsets offsets_;
+    IndexedTable table_;
+};
 
 }  // namespace
 
@@ -116,8 +158,7 @@ CellAverages averageCells(const Srgb8Image& image, const Placement& placement, L
     const auto rows = planAxis<zx::Rows>(placement.source.y, placement.source.height, placement.grid.y,
                                          placement.grid.height, image.height);
     const double cellArea = (placement.source.width / placement.grid.width) * (placement.source.height / placement.grid.height);
-    const ChannelOffsets offsets = channelOffsets(image.layout);
-    const RowSummer sumRowOf = rowSummerFor(offsets);
+    const RowSummer summer(image);
 
     CellAverages out{};
     RowSums rowSums;
@@ -126,7 +167,7 @@ CellAverages averageCells(const Srgb8Image& image, const Placement& placement, L
         std::array<double, zx::Columns> red{}, green{}, blue{}, opacity{};
         for (int y = span.first; y <= span.last; ++y) {
             const double weight = y == span.first ? span.firstWeight : y == span.last ? span.lastWeight : 1.0;
-            sumRowOf(image.pixels + y * image.stride, columns, offsets, rowSums);
+            summer.sum(image.pixels + y * image.stride, columns, rowSums);
             for (std::size_t c = 0; c < zx::Columns; ++c) {
                 red[c] += weight * rowSums.red[c];
                 green[c] += weight * rowSums.green[c];

@@ -14,6 +14,7 @@ namespace imaging {
 struct DecodedPicture::Image {
     QImage image;
     PixelLayout layout;
+    QList<QRgb> colors;  // of a palette picture
 };
 
 DecodedPicture::DecodedPicture() = default;
@@ -26,7 +27,8 @@ bool DecodedPicture::empty() const { return !image_; }
 Srgb8Image DecodedPicture::pixels() const {
     if (!image_) return {};
     const QImage& i = image_->image;
-    return {i.constBits(), i.width(), i.height(), static_cast<std::ptrdiff_t>(i.bytesPerLine()), image_->layout};
+    return {i.constBits(), i.width(), i.height(), static_cast<std::ptrdiff_t>(i.bytesPerLine()), image_->layout,
+            image_->colors.constData(), static_cast<int>(image_->colors.size())};
 }
 
 namespace {
@@ -81,6 +83,7 @@ std::optional<PixelLayout> directLayout(QImage::Format format) {
     case QImage::Format_RGBX8888: return PixelRgbx;
     case QImage::Format_RGBA8888: return PixelRgba;
     case QImage::Format_Grayscale8: return PixelGrey;
+    case QImage::Format_Indexed8: return PixelIndexed;
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     case QImage::Format_RGB32: return PixelBgrx;
     case QImage::Format_ARGB32: return PixelBgra;
@@ -126,15 +129,31 @@ struct PictureDecoder {
         return {wrap(std::move(image)), std::nullopt};
     }
 
+    // Forms read directly stay as they are; the others are converted to the
+    // 8-bit form of the same kind, in place where Qt can.
     static DecodedPicture wrap(QImage image) {
         std::optional<PixelLayout> layout = directLayout(image.format());
         if (!layout) {
-            image.convertTo(image.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-            layout = image.hasAlphaChannel() ? PixelRgba : PixelRgb;
+            image.convertTo(convertedFormat(image));
+            layout = directLayout(image.format());
         }
         DecodedPicture picture;
-        picture.image_ = std::make_unique<DecodedPicture::Image>(DecodedPicture::Image{std::move(image), *layout});
+        QList<QRgb> colors = *layout == PixelIndexed ? image.colorTable() : QList<QRgb>{};
+        picture.image_ = std::make_unique<DecodedPicture::Image>(DecodedPicture::Image{std::move(image), *layout, std::move(colors)});
         return picture;
+    }
+
+    static QImage::Format convertedFormat(const QImage& image) {
+        switch (image.format()) {
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB: return QImage::Format_Indexed8;
+        case QImage::Format_Grayscale16: return QImage::Format_Grayscale8;
+        case QImage::Format_RGBX64:
+        case QImage::Format_RGBX16FPx4:
+        case QImage::Format_RGBX32FPx4: return QImage::Format_RGBX8888;
+        default: break;
+        }
+        return image.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
     }
 };
 

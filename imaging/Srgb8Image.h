@@ -15,6 +15,7 @@ enum PixelLayout {
     PixelRgba,  // R G B A
     PixelBgra,  // B G R A (0xAARRGGBB words, little-endian)
     PixelGrey,  // one grey byte
+    PixelIndexed,  // one byte, an index into the colour table
 };
 
 struct Srgb8Image {
@@ -23,6 +24,8 @@ struct Srgb8Image {
     int height = 0;
     std::ptrdiff_t stride = 0;             // bytes from one row to the next
     PixelLayout layout = PixelRgb;
+    const std::uint32_t* colors = nullptr;  // PixelIndexed: 0xAARRGGBB entries
+    int colorCount = 0;
 };
 
 // Where each channel sits within a pixel's bytes; alpha -1 when opaque.
@@ -37,6 +40,7 @@ constexpr ChannelOffsets channelOffsets(PixelLayout layout) {
     case PixelRgba: return {4, 0, 1, 2, 3};
     case PixelBgra: return {4, 2, 1, 0, 3};
     case PixelGrey: return {1, 0, 0, 0, -1};
+    case PixelIndexed: return {1, 0, 0, 0, 0};  // the table's entries have alpha
     case PixelRgb: break;
     }
     return {3, 0, 1, 2, -1};

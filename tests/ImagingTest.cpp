@@ -347,3 +347,36 @@ TEST(ConvertPicture, AnEmptyPictureIsAllPad) {
     o.padIndex = 30;
     EXPECT_EQ(countOf(convertPicture(Srgb8Image{}, o), 30), 768);
 }
+
+// A palette picture read through its colour table, opacity and all, gives the
+// averages of the same picture spelt out pixel by pixel.
+TEST(CellAverages, PalettePicturesAgreeWithTheirColours) {
+    std::mt19937 random(11);
+    std::vector<std::uint32_t> colors(20);
+    for (auto& c : colors) c = static_cast<std::uint32_t>(random());
+    colors[3] |= 0xFF000000u;  // one opaque and one clear entry among the rest
+    colors[4] &= 0x00FFFFFFu;
+    TestPicture spelt(70, 50, PixelRgba);
+    std::vector<std::uint8_t> indices(70 * 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 70; ++x) {
+            // Mostly in the table; index 250 lies past it and reads as clear.
+            const std::uint8_t i = (x + y) % 37 == 0 ? 250 : static_cast<std::uint8_t>(random() % colors.size());
+            indices[static_cast<std::size_t>(y * 70 + x)] = i;
+            const std::uint32_t c = i < colors.size() ? colors[i] : 0;
+            spelt.set(x, y, static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c),
+                      static_cast<std::uint8_t>(c >> 24));
+        }
+    const Srgb8Image indexed{indices.data(), 70, 50, 70, PixelIndexed, colors.data(), static_cast<int>(colors.size())};
+    const LinearRgb pad{0.25f, 0.5f, 0.75f};
+    for (FitMode fit : {FitCrop, FitPad, FitStretch}) {
+        const CellAverages expected = averageCells(spelt.view(), fitPicture(70, 50, fit), pad);
+        const CellAverages got = averageCells(indexed, fitPicture(70, 50, fit), pad);
+        for (std::size_t k = 0; k < zx::CellCount; ++k) {
+            EXPECT_NEAR(got.linear[k].red, expected.linear[k].red, 1e-5) << fit << " " << k;
+            EXPECT_NEAR(got.linear[k].green, expected.linear[k].green, 1e-5) << fit << " " << k;
+            EXPECT_NEAR(got.linear[k].blue, expected.linear[k].blue, 1e-5) << fit << " " << k;
+            EXPECT_EQ(got.coverage[k], expected.coverage[k]);
+        }
+    }
+}
