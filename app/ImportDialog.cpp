@@ -63,10 +63,13 @@ ImportDialog::ImportDialog(const imaging::Srgb8Image& pixels, const imaging::Imp
     form->addRow(QStringLiteral("Dither:"), dither_);
     form->addRow(QStringLiteral("Strength:"), strength_);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(zxPreview_, 0, 0);
-    layout->addWidget(indexedPreview_, 0, 1);
-    layout->addLayout(form, 1, 0, 1, 2);
-    layout->addWidget(buttons_, 2, 0, 1, 2);
+    // Captioned with the names of the View menu's items.
+    layout->addWidget(new QLabel(QStringLiteral("ZX"), this), 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("mrv"), this), 0, 1);
+    layout->addWidget(zxPreview_, 1, 0);
+    layout->addWidget(indexedPreview_, 1, 1);
+    layout->addLayout(form, 2, 0, 1, 2);
+    layout->addWidget(buttons_, 3, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
