@@ -251,13 +251,17 @@ TEST_F(ImportFilesTest, PicturesOfEveryFormAndDepth) {
     EXPECT_EQ(std::count(picture.cells.begin(), picture.cells.end(), 6), 768);
 }
 
-// Qt writes no GIF: a 1 x 1 white one by hand (header, two-colour table,
-// one image of LZW codes clear, 0, end).
+// Qt writes no GIF: a 1 x 1 one by hand (header, two-colour table white
+// and black), with two frames: LZW codes clear, 0 (white), end; then clear,
+// 1 (black), end. The first frame is the picture.
 TEST_F(ImportFilesTest, GifFirstFrame) {
     writeBytes(dir.file("white.gif"), {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
                                        0xFF, 0xFF, 0xFF, 0, 0, 0,
                                        0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,
-                                       2, 2, 0x44, 0x01, 0, 0x3B});
+                                       2, 2, 0x44, 0x01, 0,
+                                       0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,
+                                       2, 2, 0x4C, 0x01, 0,
+                                       0x3B});
     Picture picture;
     ASSERT_EQ(import(picture, "white.gif"), std::nullopt);
     EXPECT_EQ(std::count(picture.cells.begin(), picture.cells.end(), BrightWhite), 768);
