@@ -5,8 +5,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -22,8 +20,10 @@
 //   only once it is complete and on disk.
 // - An existing file is replaced the same way when the replacement can be
 //   made the same file in all the user sees: a single link, no extended
-//   attributes, a folder we may write, and an owner, group and mode we may
-//   give the temporary file. A crash then leaves the old file or the new one.
+//   attributes (nor any that the folder would give the new file), a folder
+//   we may write, and an owner, group and mode we may give the temporary
+//   file. A crash then leaves the old file or the new one. A failure to
+//   write the temporary file (a full disk) fails the save.
 // - Otherwise it is written in place. Its old bytes are first copied into
 //   memory and, where the folder lets us, into a backup file beside it that
 //   is on disk before the first byte changes. Any failure we see (a full
@@ -32,8 +32,6 @@
 //   fails. A crash or power loss in the middle of the write itself can leave
 //   a mix, as with any in-place save: then that backup holds the old bytes.
 namespace {
-
-QString qName(const std::string& name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
 
 using ByteSpan = std::span<const std::uint8_t>;
 
@@ -116,7 +114,7 @@ bool writeAndSync(int fd, ByteSpan bytes) {
     return writeAll(fd, bytes, done) && ::fsync(fd) == 0;
 }
 
-bool readAll(int fd, std::vector<std::uint8_t>& bytes) {
+bool readAll(int fd, std::span<std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
@@ -149,14 +147,29 @@ bool createNew(const std::string& path, ByteSpan bytes) {
 
 bool hasExtendedAttributes(const std::string& path) { return ::llistxattr(path.c_str(), nullptr, 0) > 0; }
 
-// Replaces the file by a new one that carries its owner, group and mode;
-// false, with the file untouched, where that cannot be done.
-bool replaceKeepingOwner(const std::string& path, const struct stat& old, ByteSpan bytes) {
-    if (old.st_nlink != 1 || hasExtendedAttributes(path)) return false;
-    SideFile temp(path, "new", 0600);
+// Gives a fresh file the owner, group and mode of old; false where the file
+// would not then match old (a group we are not in, set-id bits we may not
+// keep, an access list inherited from the folder).
+bool takeIdentity(int fd, const struct stat& old) {
     // The mode after the owner: a change of owner may clear set-id bits.
-    return temp && ::fchown(temp.fd(), old.st_uid, old.st_gid) == 0 && ::fchmod(temp.fd(), old.st_mode & 07777) == 0 &&
-           writeAndSync(temp.fd(), bytes) && renameInto(temp, path);
+    struct stat made {};
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0 && ::fstat(fd, &made) == 0 &&
+           made.st_uid == old.st_uid && made.st_gid == old.st_gid && (made.st_mode & 07777) == (old.st_mode & 07777) &&
+           ::flistxattr(fd, nullptr, 0) <= 0;
+}
+
+enum Replacement { ReplacementDone, ReplacementNotPossible, ReplacementFailed };
+
+// Replaces the file by a new one that carries its owner, group and mode.
+// Not possible, with the file untouched, where the new one would differ or
+// cannot take the name. We may take our own file's owner only, or any as
+// root: either way we may write the file, so replacing it grants nothing.
+Replacement replaceKeepingOwner(const std::string& path, const struct stat& old, ByteSpan bytes) {
+    if (old.st_nlink != 1 || hasExtendedAttributes(path)) return ReplacementNotPossible;
+    SideFile temp(path, "new", 0600);
+    if (!temp || !takeIdentity(temp.fd(), old)) return ReplacementNotPossible;
+    if (!writeAndSync(temp.fd(), bytes)) return ReplacementFailed;
+    return renameInto(temp, path) ? ReplacementDone : ReplacementNotPossible;
 }
 
 // Overwrites from the start, cuts to the new length and syncs. changed tells
@@ -211,7 +224,13 @@ bool writeExisting(const std::string& name, int fd, ByteSpan bytes) {
     struct stat found {};
     if (::fstat(fd, &found) != 0 || !S_ISREG(found.st_mode) || (found.st_mode & S_IWUSR) == 0) return false;
     const auto path = pathOf(name, found);
-    return path && (replaceKeepingOwner(*path, found, bytes) || writeInPlace(*path, found, bytes));
+    if (!path) return false;
+    switch (replaceKeepingOwner(*path, found, bytes)) {
+        case ReplacementDone: return true;
+        case ReplacementFailed: return false;
+        case ReplacementNotPossible: break;
+    }
+    return writeInPlace(*path, found, bytes);
 }
 
 // A link to a missing file: the kernel creates that file, by its rules for
@@ -234,14 +253,13 @@ bool isLink(const std::string& name) {
 }  // namespace
 
 PictureFileRead readPictureFile(const std::string& name) {
-    const QFileInfo info(qName(name));
-    if (!info.isFile() || info.size() != static_cast<qint64>(zx::CellCount))
+    struct stat found {};
+    if (::stat(name.c_str(), &found) != 0 || !S_ISREG(found.st_mode) || found.st_size != static_cast<off_t>(zx::CellCount))
         return {std::nullopt, {"File size", "Wrong size!"}};
-    QFile file(info.filePath());
+    // Not blocking, should a pipe have taken the name since.
+    const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     CellBytes bytes;
-    if (!file.open(QIODevice::ReadOnly) ||
-        file.read(reinterpret_cast<char*>(bytes.data()), bytes.size()) != static_cast<qint64>(bytes.size()))
-        return {std::nullopt, messageNaming("File open", "cannot read:", name)};
+    if (!file || !readAll(file.get(), bytes)) return {std::nullopt, messageNaming("File open", "cannot read:", name)};
     return {bytes, {}};
 }
 
