@@ -147,15 +147,17 @@ bool createNew(const std::string& path, ByteSpan bytes) {
 
 bool hasExtendedAttributes(const std::string& path) { return ::llistxattr(path.c_str(), nullptr, 0) > 0; }
 
-// Gives a fresh file the owner, group and mode of old; false where the file
-// would not then match old (a group we are not in, set-id bits we may not
-// keep, an access list inherited from the folder).
-bool takeIdentity(int fd, const struct stat& old) {
-    // The mode after the owner: a change of owner may clear set-id bits.
+// Writing clears set-id bits (unless root writes); they are given back where
+// we may, that is to our own file.
+void giveBackMode(int fd, mode_t mode) {
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != (mode & 07777)) static_cast<void>(::fchmod(fd, mode & 07777));
+}
+
+bool sameOwnerAndMode(int fd, const struct stat& old) {
     struct stat made {};
-    return ::fchown(fd, old.st_uid, old.st_gid) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0 && ::fstat(fd, &made) == 0 &&
-           made.st_uid == old.st_uid && made.st_gid == old.st_gid && (made.st_mode & 07777) == (old.st_mode & 07777) &&
-           ::flistxattr(fd, nullptr, 0) <= 0;
+    return ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid &&
+           (made.st_mode & 07777) == (old.st_mode & 07777);
 }
 
 enum Replacement { ReplacementDone, ReplacementNotPossible, ReplacementFailed };
@@ -167,31 +169,42 @@ enum Replacement { ReplacementDone, ReplacementNotPossible, ReplacementFailed };
 Replacement replaceKeepingOwner(const std::string& path, const struct stat& old, ByteSpan bytes) {
     if (old.st_nlink != 1 || hasExtendedAttributes(path)) return ReplacementNotPossible;
     SideFile temp(path, "new", 0600);
-    if (!temp || !takeIdentity(temp.fd(), old)) return ReplacementNotPossible;
-    if (!writeAndSync(temp.fd(), bytes)) return ReplacementFailed;
+    // An attribute on the new file is one the folder gave it: an access list.
+    if (!temp || ::flistxattr(temp.fd(), nullptr, 0) > 0 || ::fchown(temp.fd(), old.st_uid, old.st_gid) != 0)
+        return ReplacementNotPossible;
+    std::size_t done = 0;
+    if (!writeAll(temp.fd(), bytes, done)) return ReplacementFailed;
+    // The mode after the owner and the bytes, which may both clear set-id bits.
+    if (::fchmod(temp.fd(), old.st_mode & 07777) != 0 || !sameOwnerAndMode(temp.fd(), old)) return ReplacementNotPossible;
+    if (::fsync(temp.fd()) != 0) return ReplacementFailed;
     return renameInto(temp, path) ? ReplacementDone : ReplacementNotPossible;
 }
 
 // Overwrites from the start, cuts to the new length and syncs. changed tells
 // how many leading old bytes may now differ.
-bool overwrite(int fd, ByteSpan bytes, std::size_t oldSize, std::size_t& changed) {
+bool overwrite(int fd, ByteSpan bytes, const struct stat& old, std::size_t& changed) {
     changed = 0;
+    const auto oldSize = static_cast<std::size_t>(old.st_size);
     const auto newSize = static_cast<off_t>(bytes.size());
     // Claim the extra room first, so that a full disk or a size limit most
     // often shows before any old byte changed.
-    if (bytes.size() > oldSize && ::fallocate(fd, 0, static_cast<off_t>(oldSize), newSize - static_cast<off_t>(oldSize)) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS)
+    if (newSize > old.st_size && ::fallocate(fd, 0, old.st_size, newSize - old.st_size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
         return false;
     if (!writeAll(fd, bytes, changed)) return false;
     if (::ftruncate(fd, newSize) != 0) return false;
     changed = std::max(changed, oldSize);
+    giveBackMode(fd, old.st_mode);
     return ::fsync(fd) == 0;
 }
 
-bool restore(int fd, const std::vector<std::uint8_t>& old, std::size_t changed) {
+bool restore(int fd, const std::vector<std::uint8_t>& oldBytes, mode_t mode, std::size_t changed) {
     std::size_t done = 0;
-    return writeAll(fd, ByteSpan(old).first(std::min(changed, old.size())), done) &&
-           ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
+    if (!writeAll(fd, ByteSpan(oldBytes).first(std::min(changed, oldBytes.size())), done) ||
+        ::ftruncate(fd, static_cast<off_t>(oldBytes.size())) != 0)
+        return false;
+    giveBackMode(fd, mode);
+    return ::fsync(fd) == 0;
 }
 
 bool writeInPlace(const std::string& path, const struct stat& old, ByteSpan bytes) {
@@ -204,8 +217,8 @@ bool writeInPlace(const std::string& path, const struct stat& old, ByteSpan byte
     if (!*backup || !writeAndSync(backup->fd(), oldBytes)) backup.reset();  // the copy in memory must do
     else syncFolderOf(path);
     std::size_t changed = 0;
-    if (overwrite(file.get(), bytes, oldBytes.size(), changed)) return true;
-    if (!restore(file.get(), oldBytes, changed) && backup) backup->keep();
+    if (overwrite(file.get(), bytes, now, changed)) return true;
+    if (!restore(file.get(), oldBytes, now.st_mode, changed) && backup) backup->keep();
     return false;
 }
 

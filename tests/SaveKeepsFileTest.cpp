@@ -3,9 +3,14 @@
 // and loses nothing when the write fails half-way.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/xattr.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -47,6 +52,12 @@ enum Name {
     NameLinkLoop,       // save as loop.mrv -> loop.mrv
 };
 
+enum Extra {
+    ExtraNone,
+    ExtraFileAttribute,  // pic.mrv carries an extended attribute of its own
+    ExtraFolderAcl,      // the folder hands a default access list to new files
+};
+
 struct SaveCase {
     const char* label;
     Saver user;                 // the unprivileged saver; root saves as well
@@ -54,6 +65,7 @@ struct SaveCase {
     std::optional<Owned> file;  // pic.mrv with 1000 old bytes, or none
     Name name;
     bool rootSaves, userSaves;
+    Extra extra = ExtraNone;
 };
 
 // clang-format off
@@ -70,8 +82,17 @@ const SaveCase SaveCases[] = {
     // a group-shared file in a group-shared folder
     {"GroupShared",         Member,      {0, SharedGroup, 02775}, Owned{OtherUser, SharedGroup, 0664}, NamePlain,       true,  true},
     {"GroupMemberOwnsIt",   Member,      {0, SharedGroup, 02775}, Owned{MemberUser, SharedGroup, 0660}, NamePlain,      true,  true},
+    {"GroupSetIdKept",      Member,      {0, SharedGroup, 02775}, Owned{MemberUser, SharedGroup, 02770}, NamePlain,     true,  true},
+    {"SetIdInPlace",        NobodySaver, {0, 0, 0755},          Owned{Nobody, NoGroup, 06754},       NamePlain,         true,  true},
+    // the saver's own file in a group the saver is not in
+    {"OwnFileOthersGroup",  NobodySaver, {Nobody, NoGroup, 0755}, Owned{Nobody, SharedGroup, 0664},  NamePlain,         true,  true},
+    // what a new file would not carry over
+    {"ExtendedAttribute",   NobodySaver, {Nobody, NoGroup, 0755}, Owned{Nobody, NoGroup, 0644},      NamePlain,         true,  true, ExtraFileAttribute},
+    {"FolderAccessList",    NobodySaver, {Nobody, NoGroup, 0755}, Owned{Nobody, NoGroup, 0644},      NamePlain,         true,  true, ExtraFolderAcl},
     // a file we may not write at all
     {"OthersFileNotOurs",   NobodySaver, {0, 0, 0777},          Owned{OtherUser, OtherUser, 0644},   NamePlain,         true,  false},
+    // one we may write but not read: its old bytes could not be kept
+    {"WriteOnlyForUs",      NobodySaver, {0, 0, 0755},          Owned{OtherUser, OtherUser, 0642},   NamePlain,         true,  false},
     // links
     {"HardLink",            NobodySaver, {0, 0, 0777},          Owned{OtherUser, OtherUser, 0666},   NameHardLink,      true,  true},
     {"OwnHardLink",         NobodySaver, {Nobody, NoGroup, 0755}, Owned{Nobody, NoGroup, 0644},      NameHardLink,      true,  true},
@@ -115,6 +136,33 @@ std::set<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
+// Every extended attribute of a file, by name.
+std::map<std::string, std::string> attributesOf(const std::string& name) {
+    std::map<std::string, std::string> found;
+    std::string names(4096, '\0');
+    const ssize_t size = llistxattr(name.c_str(), names.data(), names.size());
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
+        std::string value(4096, '\0');
+        const ssize_t length = lgetxattr(name.c_str(), names.data() + at, value.data(), value.size());
+        found[names.data() + at] = value.substr(0, static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+    }
+    return found;
+}
+
+// A default access list in the kernel's form: read and write for OtherUser
+// as well as the owner.
+std::string defaultAccessList() {
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t Version = 2, NoId = 0xFFFFFFFF;
+    const Entry entries[] = {{0x01, 6, NoId}, {0x02, 6, OtherUser}, {0x04, 4, NoId}, {0x10, 6, NoId}, {0x20, 4, NoId}};
+    std::string list(reinterpret_cast<const char*>(&Version), sizeof Version);
+    list.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return list;
+}
+
 // The case's folder and files, made by root; the saver's name comes back.
 class CaseFolder {
 public:
@@ -130,13 +178,24 @@ public:
             case NameLinkLoop: fs::create_symlink("loop.mrv", file("loop.mrv")); saved_ = file("loop.mrv"); break;
         }
         setOwner(folder_.string(), c.folder);  // last, as it may shut root's own writes out of nothing
+        extraTaken_ = takeExtra(c.extra);
     }
+    // False where the file system keeps no such attributes.
+    bool extraTaken() const { return extraTaken_; }
     std::string file(const char* name) const { return (folder_ / name).string(); }
     std::string pic() const { return file("pic.mrv"); }
     const std::string& saved() const { return saved_; }
     const fs::path& folder() const { return folder_; }
 
 private:
+    bool takeExtra(Extra extra) const {
+        if (extra == ExtraFileAttribute) return setxattr(pic().c_str(), "user.comment", "holiday", 7, 0) == 0;
+        if (extra == ExtraFolderAcl) {
+            const std::string list = defaultAccessList();
+            return setxattr(folder_.c_str(), "system.posix_acl_default", list.data(), list.size(), 0) == 0;
+        }
+        return true;
+    }
     static void make(const std::string& name, const Owned& owned) {
         writeBytes(name, OldBytes);
         setOwner(name, owned);
@@ -149,6 +208,7 @@ private:
     TempDir top_;
     fs::path folder_;
     std::string saved_;
+    bool extraTaken_ = true;
 };
 
 bool becomeSaver(const Saver& saver) {
@@ -182,6 +242,50 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<SaveCase, bool>>&
     return std::string(c.label) + "_" + (root ? Root.label : c.user.label);
 }
 
+// What happened in a folder, in order, as inotify saw it.
+struct FolderEvent {
+    std::string name;
+    std::uint32_t mask;
+};
+
+class FolderWatch {
+public:
+    explicit FolderWatch(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MODIFY | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO), 0);
+    }
+    ~FolderWatch() { close(fd_); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    std::vector<FolderEvent> events() const {
+        std::vector<FolderEvent> found;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t size; (size = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                found.push_back({event->len > 0 ? event->name : "", event->mask});
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return found;
+    }
+
+private:
+    int fd_;
+};
+
+bool mayWriteFolder(const Saver& saver, const fs::path& folder) {
+    return inChildProcess([&] { return becomeSaver(saver) && access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : 1; }) == 0;
+}
+
+// The positions of events on name that carry one of mask's bits.
+std::vector<std::size_t> positionsOf(const std::vector<FolderEvent>& events, const std::string& name, std::uint32_t mask) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].name == name && (events[i].mask & mask) != 0) found.push_back(i);
+    return found;
+}
+
 // The names the folder holds after a save: the same as before, plus pic.mrv
 // when the save created it.
 void expectNoStrayFile(const CaseFolder& folder, std::set<std::string> before, bool created) {
@@ -203,12 +307,21 @@ void expectLinksKept(const SaveCase& c, const CaseFolder& folder) {
     }
 }
 
+// Whether the case's file, saved in full, is replaced rather than written in place.
+bool savedByReplacing(const SaveCase& c, const Saver& saver) {
+    const CaseFolder folder(c);
+    const FolderWatch watch(folder.folder());
+    return saveAs(saver, folder.saved(), newBytes(768)) == 0 && !positionsOf(watch.events(), "pic.mrv", IN_MOVED_TO).empty();
+}
+
 }  // namespace
 
 TEST_P(SaveKeepsFileTest, KeepsOwnerGroupModeAndLinks) {
     const SaveCase& c = theCase();
     const CaseFolder folder(c);
+    if (!folder.extraTaken()) GTEST_SKIP() << "the file system here keeps no extended attributes";
     const auto names = namesIn(folder.folder());
+    const auto attributes = attributesOf(folder.pic());
     const Bytes bytes = newBytes(768);
 
     EXPECT_EQ(saveAs(saver(), folder.saved(), bytes), saves() ? 0 : 1);
@@ -220,6 +333,7 @@ TEST_P(SaveKeepsFileTest, KeepsOwnerGroupModeAndLinks) {
         EXPECT_EQ(after->uid, c.file->uid);
         EXPECT_EQ(after->gid, c.file->gid);
         EXPECT_EQ(after->mode, c.file->mode);
+        EXPECT_EQ(attributesOf(folder.pic()), attributes);
     } else if (saves()) {
         ASSERT_TRUE(after);
         EXPECT_EQ(readBytes(folder.pic()), bytes);
@@ -234,19 +348,27 @@ TEST_P(SaveKeepsFileTest, KeepsOwnerGroupModeAndLinks) {
 }
 
 // A full disk, played by a file size limit: whichever way the save goes, it
-// fails with the old bytes in place and nothing else left in the folder.
+// fails with the old bytes in place and nothing else left in the folder. A
+// replacement that cannot be written does not turn into a write in place.
 TEST_P(SaveKeepsFileTest, FailureHalfWayLeavesTheOldFileAsItWas) {
     const SaveCase& c = theCase();
+    const bool replaces = savedByReplacing(c, saver());
     for (const std::size_t size : {768u, 6000u}) {
         const CaseFolder folder(c);
+        if (!folder.extraTaken()) GTEST_SKIP() << "the file system here keeps no extended attributes";
         const auto names = namesIn(folder.folder());
         const auto before = idsOf(folder.pic());
+        const auto attributes = attributesOf(folder.pic());
+        const FolderWatch watch(folder.folder());
         const int status = saveAs(saver(), folder.saved(), newBytes(size), [] {
             signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{100, 100};
             setrlimit(RLIMIT_FSIZE, &limit);
         });
         EXPECT_EQ(status, 1) << size;
+        if (replaces) {
+            EXPECT_TRUE(positionsOf(watch.events(), "pic.mrv", IN_MODIFY).empty()) << size;
+        }
         if (c.file) {
             EXPECT_EQ(readBytes(folder.pic()), OldBytes) << size;
             const auto after = idsOf(folder.pic());
@@ -254,12 +376,44 @@ TEST_P(SaveKeepsFileTest, FailureHalfWayLeavesTheOldFileAsItWas) {
             EXPECT_EQ(after->uid, before->uid);
             EXPECT_EQ(after->gid, before->gid);
             EXPECT_EQ(after->mode, before->mode);
+            EXPECT_EQ(attributesOf(folder.pic()), attributes);
         } else {
             EXPECT_FALSE(idsOf(folder.pic())) << size;
         }
         expectLinksKept(c, folder);
         expectNoStrayFile(folder, names, false);
     }
+}
+
+// A file saved over in place has its old bytes on disk the whole time: a
+// copy beside it is written before the first byte of the file changes and
+// removed only after the last, wherever the folder lets the saver make one.
+// A file replaced, a new file and a refused save never write to the name.
+TEST_P(SaveKeepsFileTest, OldBytesStayOnDiskUntilTheNewOnesAreWritten) {
+    const SaveCase& c = theCase();
+    const CaseFolder folder(c);
+    if (!folder.extraTaken()) GTEST_SKIP() << "the file system here keeps no extended attributes";
+    const bool copyBeside = mayWriteFolder(saver(), folder.folder());
+    const FolderWatch watch(folder.folder());
+
+    ASSERT_EQ(saveAs(saver(), folder.saved(), newBytes(768)), saves() ? 0 : 1);
+
+    const auto events = watch.events();
+    const auto written = positionsOf(events, "pic.mrv", IN_MODIFY);
+    if (!saves() || !positionsOf(events, "pic.mrv", IN_MOVED_TO).empty()) {
+        EXPECT_TRUE(written.empty());
+        return;
+    }
+    ASSERT_TRUE(c.file) << "a new file is written in place";
+    ASSERT_FALSE(written.empty());
+    std::set<std::string> copies;  // filled before the first write, there until after the last
+    for (const auto& event : events) {
+        const auto filled = positionsOf(events, event.name, IN_MODIFY), removed = positionsOf(events, event.name, IN_DELETE);
+        if (event.name != "pic.mrv" && !filled.empty() && filled.back() < written.front() && removed.size() == 1 &&
+            removed.front() > written.back())
+            copies.insert(event.name);
+    }
+    EXPECT_EQ(copies.size(), copyBeside ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveKeepsFileTest, ::testing::Combine(::testing::ValuesIn(SaveCases), ::testing::Bool()),
