@@ -166,10 +166,10 @@ std::string defaultAccessList() {
 // The case's folder and files, made by root; the saver's name comes back.
 class CaseFolder {
 public:
-    explicit CaseFolder(const SaveCase& c) : folder_(top_.path() / "f") {
+    explicit CaseFolder(const SaveCase& c, const Bytes& old = OldBytes) : folder_(top_.path() / "f") {
         fs::permissions(top_.path(), fs::perms(0755));
         fs::create_directory(folder_);
-        if (c.file) make(pic(), *c.file);
+        if (c.file) make(pic(), old, *c.file);
         switch (c.name) {
             case NamePlain: saved_ = pic(); break;
             case NameHardLink: fs::create_hard_link(pic(), file("other.mrv")); saved_ = pic(); break;
@@ -196,8 +196,8 @@ private:
         }
         return true;
     }
-    static void make(const std::string& name, const Owned& owned) {
-        writeBytes(name, OldBytes);
+    static void make(const std::string& name, const Bytes& old, const Owned& owned) {
+        writeBytes(name, old);
         setOwner(name, owned);
     }
     static void setOwner(const std::string& name, const Owned& owned) {
@@ -347,14 +347,20 @@ TEST_P(SaveKeepsFileTest, KeepsOwnerGroupModeAndLinks) {
     expectNoStrayFile(folder, names, !c.file && saves());
 }
 
-// A full disk, played by a file size limit: whichever way the save goes, it
-// fails with the old bytes in place and nothing else left in the folder. A
-// replacement that cannot be written does not turn into a write in place.
+// A full disk, played by a file size limit of 100 bytes: whichever way the
+// save goes, it fails with the old bytes in place and nothing else left in
+// the folder. A replacement that cannot be written does not turn into a
+// write in place.
 TEST_P(SaveKeepsFileTest, FailureHalfWayLeavesTheOldFileAsItWas) {
     const SaveCase& c = theCase();
     const bool replaces = savedByReplacing(c, saver());
-    for (const std::size_t size : {768u, 6000u}) {
-        const CaseFolder folder(c);
+    struct Sizes {
+        std::size_t old, size;
+    };
+    // shorter than the old file, longer, and an old file small enough to copy beside it
+    for (const auto [oldSize, size] : {Sizes{1000, 768}, Sizes{1000, 6000}, Sizes{60, 768}}) {
+        const Bytes old(oldSize, 0x5A);
+        const CaseFolder folder(c, old);
         if (!folder.extraTaken()) GTEST_SKIP() << "the file system here keeps no extended attributes";
         const auto names = namesIn(folder.folder());
         const auto before = idsOf(folder.pic());
@@ -370,7 +376,7 @@ TEST_P(SaveKeepsFileTest, FailureHalfWayLeavesTheOldFileAsItWas) {
             EXPECT_TRUE(positionsOf(watch.events(), "pic.mrv", IN_MODIFY).empty()) << size;
         }
         if (c.file) {
-            EXPECT_EQ(readBytes(folder.pic()), OldBytes) << size;
+            EXPECT_EQ(readBytes(folder.pic()), old) << size;
             const auto after = idsOf(folder.pic());
             ASSERT_TRUE(after);
             EXPECT_EQ(after->uid, before->uid);
