@@ -207,15 +207,29 @@ bool restore(int fd, const std::vector<std::uint8_t>& oldBytes, mode_t mode, std
     return ::fsync(fd) == 0;
 }
 
+// The old bytes in a file beside the file, on disk before its first byte
+// changes; none where the folder does not let us make one (the copy in
+// memory must then do).
+void copyBeside(std::optional<SideFile>& copy, const std::string& path, const struct stat& file, ByteSpan oldBytes) {
+    copy.emplace(path, "old", 0600);
+    if (!*copy) {
+        copy.reset();
+        return;
+    }
+    // Should it be left behind, the file's owner may read it.
+    static_cast<void>(::fchown(copy->fd(), file.st_uid, file.st_gid));
+    if (writeAndSync(copy->fd(), oldBytes)) syncFolderOf(path);
+    else copy.reset();
+}
+
 bool writeInPlace(const std::string& path, const struct stat& old, ByteSpan bytes) {
     const Descriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     struct stat now {};
     if (!file || ::fstat(file.get(), &now) != 0 || !sameFile(now, old) || now.st_size > MaxInPlaceBytes) return false;
     std::vector<std::uint8_t> oldBytes(static_cast<std::size_t>(now.st_size));
     if (!readAll(file.get(), oldBytes)) return false;
-    std::optional<SideFile> backup(std::in_place, path, "old", 0600);
-    if (!*backup || !writeAndSync(backup->fd(), oldBytes)) backup.reset();  // the copy in memory must do
-    else syncFolderOf(path);
+    std::optional<SideFile> backup;
+    copyBeside(backup, path, now, oldBytes);
     std::size_t changed = 0;
     if (overwrite(file.get(), bytes, now, changed)) return true;
     if (!restore(file.get(), oldBytes, now.st_mode, changed) && backup) backup->keep();
