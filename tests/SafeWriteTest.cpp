@@ -92,11 +92,12 @@ TEST_F(SafeWriteTest, FullDiskLeavesNoPartialFileAndTheOlderFileIntact) {
 // A folder we may not write: no new file there, but a file in it that we may
 // write is saved over, and stays its owner's.
 TEST_F(SafeWriteTest, FolderWeMayNotWriteRefusesANewFileButSavesOverAWritableOne) {
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
     const std::string old = dir.file("old.atr");
     writeBytes(old, older);
     fs::permissions(old, fs::perms::all);
+    // Shut to its owner as well, so that the test holds whoever runs it.
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
     struct stat before {};
     ASSERT_EQ(stat(old.c_str(), &before), 0);
     const int status = inChildProcess([&] {
