@@ -31,11 +31,13 @@
 //   file to its old length; the backup is left behind only if even that
 //   fails. A crash or power loss in the middle of the write itself can leave
 //   a mix, as with any in-place save: then that backup holds the old bytes.
+//   Set-id bits, which the kernel clears on a write, are set again.
 namespace {
 
 using ByteSpan = std::span<const std::uint8_t>;
 
-// Larger old files are not copied into memory: saving over them is refused.
+// Larger old files are not copied into memory: saving over one that must be
+// written in place is refused.
 constexpr off_t MaxInPlaceBytes = 64 << 20;
 
 // An open descriptor, closed when it goes.
