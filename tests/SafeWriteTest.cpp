@@ -69,6 +69,16 @@ TEST_F(SafeWriteTest, SymbolicLinkIsWrittenThrough) {
     EXPECT_EQ(readBytes(target).size(), 6912u);
 }
 
+TEST_F(SafeWriteTest, SymbolicLinkToItselfFailsAndStays) {
+    for (auto [ext, write] : AllWriters) {
+        const std::string loop = std::string("loop.") + ext;
+        fs::create_symlink(loop, dir.file(loop));
+        EXPECT_FALSE(write(source, dir.file(loop))) << ext;
+        EXPECT_EQ(fs::read_symlink(dir.file(loop)), loop) << ext;
+    }
+    EXPECT_EQ(dir.names().size(), std::size(AllWriters));
+}
+
 // A full disk, played by a file size limit in a child process: the write
 // fails, and neither a partial file nor a damaged older file remains.
 TEST_F(SafeWriteTest, FullDiskLeavesNoPartialFileAndTheOlderFileIntact) {
