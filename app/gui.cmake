@@ -9,6 +9,7 @@ add_library(murava_shell STATIC
   SwatchWidget.cpp
   StatusBarWidget.cpp
   QtFileUi.cpp
+  PainterCommandLine.cpp
   ${PROJECT_SOURCE_DIR}/resources/murava.qrc
 )
 target_link_libraries(murava_shell PUBLIC murava_files Qt6::Widgets)
@@ -16,6 +17,7 @@ murava_warnings(murava_shell)
 
 add_executable(murava main.cpp)
 target_link_libraries(murava PRIVATE murava_shell)
+target_compile_definitions(murava PRIVATE MURAVA_VERSION="${PROJECT_VERSION}")
 murava_warnings(murava)
 
 install(TARGETS murava RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
