@@ -17,7 +17,7 @@ murava_warnings(murava_shell)
 
 add_executable(murava main.cpp)
 target_link_libraries(murava PRIVATE murava_shell)
-target_compile_definitions(murava PRIVATE MURAVA_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(murava PRIVATE MURAVA_VERSION="${MURAVA_RELEASE}")
 murava_warnings(murava)
 
 install(TARGETS murava RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

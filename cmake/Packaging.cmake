@@ -5,7 +5,7 @@ set(MURAVA_PACKAGE_MAINTAINER "Murava painter developers <murava@example.org>"
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME murava)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${MURAVA_RELEASE})
 set(CPACK_PACKAGE_CONTACT ${MURAVA_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "paint program for ZX Spectrum attribute art")
 # Kept within 80 columns by hand: CPack passes the lines on as they are.
@@ -26,11 +26,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # murava_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MURAVA_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from what the programs link (dpkg-shlibdeps); Qt loads
-# the SVG icon plugin, the image-format plugins and the xcb platform at run
-# time, which no linker sees.
+# The libraries come from what the programs link (dpkg-shlibdeps). Qt loads
+# its plugins at run time, which no linker sees: the SVG icon engine and the
+# SVG image plugin (libqt6svg6) and the WebP and TIFF image plugins
+# (qt6-image-formats-plugins). The xcb platform plugin comes with libqt6gui6
+# on Debian 12, which the programs link anyway. tests/package_test.sh asks
+# dpkg which package owns each plugin and checks that it is depended on.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-image-formats-plugins, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
