@@ -1,6 +1,9 @@
 #include "app/PainterCommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
 
 namespace {
 
@@ -32,4 +35,22 @@ bool mayHoldQtOptions(const QStringList& arguments) {
         if (argument.size() > 2 && argument[0] == u'-' && argument[1].isLetter()) return true;
     }
     return false;
+}
+
+void namePainter() {
+    QCoreApplication::setApplicationName(QStringLiteral("murava"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MURAVA_VERSION));
+}
+
+std::optional<int> answerWithoutWindow(int argc, char** argv) {
+    const QCoreApplication early(argc, argv);
+    namePainter();
+    const PainterCommand command = parsePainterCommandLine(QCoreApplication::arguments());
+    if (command.start || (command.exitStatus != 0 && mayHoldQtOptions(QCoreApplication::arguments()))) return {};
+    return printAnswer(command);
+}
+
+int printAnswer(const PainterCommand& command) {
+    std::fputs(command.text.toLocal8Bit().constData(), command.exitStatus == 0 ? stdout : stderr);
+    return command.exitStatus;
 }

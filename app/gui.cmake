@@ -14,10 +14,10 @@ add_library(murava_shell STATIC
 )
 target_link_libraries(murava_shell PUBLIC murava_files Qt6::Widgets)
 murava_warnings(murava_shell)
+target_compile_definitions(murava_shell PRIVATE MURAVA_VERSION="${MURAVA_RELEASE}")
 
 add_executable(murava main.cpp)
 target_link_libraries(murava PRIVATE murava_shell)
-target_compile_definitions(murava PRIVATE MURAVA_VERSION="${MURAVA_RELEASE}")
 murava_warnings(murava)
 
 install(TARGETS murava RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -47,8 +47,7 @@ class OpenFileTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QCoreApplication::setApplicationName(QStringLiteral("murava"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("0.9"));
+        namePainter();
     }
     void init() {
         ui = FakeFileUi{};
@@ -83,7 +82,7 @@ private slots:
     }
 
     void versionAndHelpTexts() {
-        QCOMPARE(parsePainterCommandLine({"murava", "--version"}).text, QStringLiteral("murava 0.9\n"));
+        QCOMPARE(parsePainterCommandLine({"murava", "--version"}).text, QStringLiteral("murava " MURAVA_VERSION "\n"));
         const QString help = parsePainterCommandLine({"murava", "--help"}).text;
         QVERIFY(help.contains(QStringLiteral("[file]")));
         QVERIFY(help.contains(QStringLiteral("--version")));

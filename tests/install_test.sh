@@ -16,7 +16,7 @@ for f in bin/murava bin/murava-convert share/applications/murava.desktop \
   [ -e "$prefix/$f" ] || fail "missing: $f"
 done
 [ -x "$prefix/bin/murava" ] && [ -x "$prefix/bin/murava-convert" ]
-"$prefix/bin/murava-convert" --help | grep -q '^usage: murava-convert'
+"$prefix/bin/murava-convert" --help | grep '^usage: murava-convert' > /dev/null
 
 desktop=$prefix/share/applications/murava.desktop
 desktop-file-validate "$desktop"
@@ -47,6 +47,6 @@ done
 for ext in mrv atr; do
   grep -q ":\*\.$ext\$" "$mime/globs2" || fail "*.$ext is not in the database"
   # Globs match in any letter case unless marked case-sensitive.
-  if grep ":\*\.$ext:" "$mime/globs2" | grep -q cs; then fail "*.$ext is case-sensitive"; fi
+  if grep ":\*\.$ext:" "$mime/globs2" | grep cs > /dev/null; then fail "*.$ext is case-sensitive"; fi
 done
 echo "installed layout ok"

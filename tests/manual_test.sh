@@ -30,7 +30,8 @@ plain() { sed -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/\\(mu/x/g' "$1"; }
 # .TP, .PP or .SH.
 entry() {  # page, option name
   plain "$1" | awk -v option="--$2" '
-    started && /^\.(TP|PP|SH)/ { exit }
+    started && /^\.(TP|PP|SH)/ { done = 1 }
+    done { next }
     started { print }
     tag {
       for (k = 2; k <= NF; ++k) if ($k == option || $k == option ",") { started = 1; print }
@@ -53,13 +54,13 @@ check_options() {  # page, help text
     if [ -z "$text" ]; then fault "$page has no entry for --$name"; continue; fi
     if [[ "$values" == *"|"* ]]; then
       for choice in ${values//|/ }; do
-        head -n 1 <<< "$text" | grep -qE "(^| |\|)$choice(\||\"| |$)" ||
+        head -n 1 <<< "$text" | grep -E "(^| |\|)$choice(\||\"| |$)" > /dev/null ||
           fault "$page: --$name does not list the value $choice"
       done
     fi
     if [[ "$line" =~ $default_note ]]; then
       default=${BASH_REMATCH[1]}
-      sed -e 's/^\.[A-Z]* *//' -e 's/"//g' <<< "$text" | tr '\n' ' ' | grep -qE "Default $default( |\.|$)" ||
+      sed -e 's/^\.[A-Z]* *//' -e 's/"//g' <<< "$text" | tr '\n' ' ' | grep -E "Default $default( |\.|$)" > /dev/null ||
         fault "$page: --$name does not give its default $default"
     fi
   done <<< "$help"
@@ -69,7 +70,7 @@ check_page() {  # page, program's --version output
   local page=$1 version=${2##* }
   [ -f "$page" ] || { fault "no page $page"; return; }
   lint "$page"
-  head -n 1 "$page" | grep -qF "\"Murava painter $version\"" || fault "$page is not headed with version $version"
+  head -n 1 "$page" | grep -F "\"Murava painter $version\"" > /dev/null || fault "$page is not headed with version $version"
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLES "SEE ALSO"; do
     grep -qx "\.SH \"\?$section\"\?" "$page" || fault "$page has no $section section"
   done
@@ -78,15 +79,14 @@ check_page() {  # page, program's --version output
 page=$man_dir/murava-convert.1
 check_page "$page" "$("$convert" --version)"
 check_options "$page" "$("$convert" --help)"
-status_of() { local s=0; "$@" > /dev/null 2>&1 || s=$?; echo "$s"; }
 for status in 0 1 2; do
-  plain "$page" | awk '/^\.SH EXIT STATUS/ { on = 1; next } /^\.SH/ { on = 0 } on' | grep -qx "\.B $status" ||
+  plain "$page" | awk '/^\.SH EXIT STATUS/ { on = 1; next } /^\.SH/ { on = 0 } on' | grep -x "\.B $status" > /dev/null ||
     fault "$page does not explain exit status $status"
 done
 # Every form the converter reads or writes has its entry under FILES.
 for form in mrv atr scr tap bmp png jpg jpeg gif webp tif tiff asm h; do
   plain "$page" | awk '/^\.SH FILES/ { on = 1; next } /^\.SH/ { on = 0 } on' |
-    grep -qE "^\.BR? (.* )?$form(,|\$| )" || fault "$page has no FILES entry for .$form"
+    grep -E "^\.BR? (.* )?$form(,|\$| )" > /dev/null || fault "$page has no FILES entry for .$form"
 done
 
 if [ -n "$painter" ]; then

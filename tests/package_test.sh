@@ -23,9 +23,9 @@ dpkg-deb -I "$deb" > /dev/null
 [ "$(field Section)" = graphics ] || fail "Section is '$(field Section)'"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer is '$(field Maintainer)'"
-field Description | head -n 1 | grep -q 'ZX Spectrum' || fail "Description summary: $(field Description | head -n 1)"
+field Description | awk 'NR == 1' | grep 'ZX Spectrum' > /dev/null || fail "Description summary: $(field Description | awk 'NR == 1')"
 [ "$(field Description | wc -l)" -ge 3 ] || fail "Description has no long text"
-if field Description | awk 'length > 80' | grep -q .; then fail "Description lines over 80 columns"; fi
+if field Description | awk 'length > 80' | grep . > /dev/null; then fail "Description lines over 80 columns"; fi
 
 # Depends: the linked libraries (dpkg-shlibdeps) and every package that owns
 # a Qt plugin the programs load at run time.
