@@ -42,12 +42,14 @@ entry() {  # page, option name
 }
 
 # Options in a --help text: "  --name VALUES   help (default X)" or
-# "  -h, --name   help".
+# "  -h, --name   help"; a long option column leaves a single space.
 check_options() {  # page, help text
-  local page=$1 help=$2 line name values default text choice
-  local option_line='^ +(-[a-zA-Z], )?--([a-z][a-z-]*)( ([^ ]+))?  +' default_note='\(default ([^:)]+)\)'
+  local page=$1 help=$2 line name values default given text choice found=0
+  local option_line='^ +(-[a-zA-Z], )?--([a-z][a-z-]*)( ([^ ]+))?( |$)' default_note='\(default ([^:)]+)\)'
   while IFS= read -r line; do
-    [[ "$line" =~ $option_line ]] || continue
+    [[ "$line" =~ ^\ +-- || "$line" =~ ^\ +-[a-zA-Z], ]] || continue
+    [[ "$line" =~ $option_line ]] || { fault "cannot read the help line '$line'"; continue; }
+    found=$((found + 1))
     name=${BASH_REMATCH[2]}
     values=${BASH_REMATCH[4]}
     text=$(entry "$page" "$name")
@@ -60,10 +62,15 @@ check_options() {  # page, help text
     fi
     if [[ "$line" =~ $default_note ]]; then
       default=${BASH_REMATCH[1]}
-      sed -e 's/^\.[A-Z]* *//' -e 's/"//g' <<< "$text" | tr '\n' ' ' | grep -E "Default $default( |\.|$)" > /dev/null ||
-        fault "$page: --$name does not give its default $default"
+      given=$(sed -e 's/^\.[A-Z]* *//' -e 's/"//g' <<< "$text" | tr '\n' ' ' |
+              sed -n 's/.*Default \([^ ]*[^ .]\).*/\1/p')
+      # Numbers may be written differently: 1 and 1.0 are the same default.
+      [ "$given" = "$default" ] ||
+        awk -v a="$given" -v b="$default" 'BEGIN { n = "^[0-9]+(\\.[0-9]+)?$"; exit !(a ~ n && b ~ n && a + 0 == b + 0) }' ||
+        fault "$page: --$name gives the default '${given}', --help says $default"
     fi
   done <<< "$help"
+  [ "$found" -gt 0 ] || fault "no options found in the --help text"
 }
 
 check_page() {  # page, program's --version output
