@@ -35,6 +35,7 @@ for lib in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6; d
 done
 plugins=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt6/plugins
 for plugin in platforms/libqxcb.so iconengines/libqsvgicon.so imageformats/libqsvg.so \
+              imageformats/libqjpeg.so imageformats/libqgif.so \
               imageformats/libqwebp.so imageformats/libqtiff.so; do
   [ -e "$plugins/$plugin" ] || fail "no Qt plugin $plugins/$plugin on this machine"
   owner=$(dpkg -S "$(realpath "$plugins/$plugin")" | cut -d: -f1)
@@ -81,20 +82,33 @@ status=0
 "$convert" "$scratch/missing.mrv" "$scratch/out.atr" 2> /dev/null || status=$?
 [ "$status" = 1 ] || fail "a missing input exits $status, not 1"
 
-# The painter stays up, on the offscreen platform and on a real X server.
-start_painter() {  # platform, then the command that runs it
-  local platform=$1; shift
-  QT_QPA_PLATFORM=$platform "$@" "$root/usr/bin/murava" "$scratch/pic.mrv" > "$scratch/painter.log" 2>&1 &
-  painter=$!
-  sleep 3
-  kill -0 "$painter" 2> /dev/null || { cat "$scratch/painter.log" >&2; fail "the painter stopped on $platform"; }
-  kill "$painter"
-  wait "$painter" 2> /dev/null || true
-  painter=
-}
-start_painter offscreen
-if command -v xvfb-run > /dev/null; then
-  start_painter xcb xvfb-run -a -s '-screen 0 1024x768x24'
+# The painter stays up on the offscreen platform.
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/murava" "$scratch/pic.mrv" > "$scratch/painter.log" 2>&1 &
+painter=$!
+sleep 3
+kill -0 "$painter" 2> /dev/null || { cat "$scratch/painter.log" >&2; fail "the painter stopped on the offscreen platform"; }
+kill "$painter"
+wait "$painter" 2> /dev/null || true
+painter=
+
+# On a real X server, started as a file manager would from the desktop
+# file's Exec line: with a good picture the window stays up; with a short
+# file the window comes up with the "File size" message box over it.
+if command -v xvfb-run > /dev/null && command -v xwininfo > /dev/null; then
+  read -r -a exec_words <<< "$(sed -n 's/^Exec=//p' "$root/usr/share/applications/murava.desktop")"
+  head -c 100 /dev/zero > "$scratch/short.mrv"
+  for file in pic.mrv short.mrv; do
+    log=$scratch/open-$file.log
+    PATH=$root/usr/bin:$PATH QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1024x768x24' \
+      bash "$here/open_from_desktop.sh" "$scratch/$file" "${exec_words[@]}" > "$log" 2>&1
+    grep -qx 'running=yes' "$log" || { cat "$log" >&2; fail "the painter stopped with $file on X"; }
+    grep -q '^"Murava painter' "$log" || { cat "$log" >&2; fail "no painter window with $file on X"; }
+    box=no
+    grep -q '^"File size' "$log" && box=yes
+    want=no
+    [ "$file" = short.mrv ] && want=yes
+    [ "$box" = "$want" ] || { cat "$log" >&2; fail "with $file the File size box shows: $box"; }
+  done
 fi
 
 # --- the documents in the package --------------------------------------------
