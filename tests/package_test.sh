@@ -67,6 +67,8 @@ convert=$root/usr/bin/murava-convert
 version=$("$convert" --version)
 [ "$version" = "murava-convert $(field Version)" ] || fail "murava-convert --version says '$version', the package $(field Version)"
 [ "$("$root/usr/bin/murava" --version)" = "murava $(field Version)" ] || fail "murava --version: $("$root/usr/bin/murava" --version)"
+changelog=$(gzip -dc "$root/usr/share/doc/murava/changelog.gz" | sed -n '1s/^murava (\([^)]*\)).*/\1/p')
+[ "$changelog" = "$(field Version)" ] || fail "the change log's last entry is version '$changelog', the package $(field Version)"
 
 # A picture of every palette index in turn, there and back through .atr, and
 # out as a screen file and a tape.
@@ -109,6 +111,8 @@ if command -v xvfb-run > /dev/null && command -v xwininfo > /dev/null; then
     [ "$file" = short.mrv ] && want=yes
     [ "$box" = "$want" ] || { cat "$log" >&2; fail "with $file the File size box shows: $box"; }
   done
+else
+  echo "package_test: no xvfb-run or xwininfo, so the painter was not tried on X" >&2
 fi
 
 # --- the documents in the package --------------------------------------------
