@@ -36,6 +36,8 @@ public:
     // is tried as a picture), asking how a picture is converted. False when
     // it failed (a message box says why) or was cancelled.
     bool importFile(const std::string& name);
+    // Opens a file named on the command line; see openNamedFile.
+    void openFile(const QString& name);
 
     // For the tests and the benchmarks.
     QWidget* clientArea() const { return centralWidget(); }

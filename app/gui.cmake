@@ -10,10 +10,12 @@ add_library(murava_shell STATIC
   StatusBarWidget.cpp
   QtFileUi.cpp
   ImportDialog.cpp
+  PainterCommandLine.cpp
   ${PROJECT_SOURCE_DIR}/resources/murava.qrc
 )
 target_link_libraries(murava_shell PUBLIC murava_files Qt6::Widgets)
 murava_warnings(murava_shell)
+target_compile_definitions(murava_shell PRIVATE MURAVA_VERSION="${MURAVA_RELEASE}")
 
 add_executable(murava main.cpp)
 target_link_libraries(murava PRIVATE murava_shell)
