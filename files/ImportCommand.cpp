@@ -64,7 +64,8 @@ void importCommand(FileChoices& choices, const ImportTarget& target) {
     choices.lastImportPattern = choice.pattern;
     if (const std::string folder = folderOf(choice.name); !folder.empty()) choices.lastImportFolder = folder;
     if (choice.pattern < 0 || choice.pattern >= static_cast<int>(ImportFilter.size())) return;
-    (void)importPath(choices, target, choice.name, ImportFilter[static_cast<std::size_t>(choice.pattern)].form);
+    const ImportForm chosen = ImportFilter[static_cast<std::size_t>(choice.pattern)].form;
+    (void)importPath(choices, target, choice.name, importFormOfExtension(lowerExtension(choice.name)).value_or(chosen));
 }
 
 bool importPath(FileChoices& choices, const ImportTarget& target, const std::string& name) {

@@ -8,7 +8,8 @@
 #include "files/ImportFile.h"
 #include "imaging/Srgb8Image.h"
 
-// The import dialog's list; the pattern chosen decides the form.
+// The import dialog's list. A name with a known extension is read in its
+// form whatever the pattern; any other in the form of the pattern chosen.
 struct ImportRow {
     FilterRow filter;
     ImportForm form;

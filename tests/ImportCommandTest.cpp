@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <filesystem>
+
 #include "Fakes.h"
 #include "FakeFileUi.h"
 #include "TempDir.h"
@@ -121,6 +123,26 @@ TEST_F(ImportCommandTest, CancelAndFailureChangeNothing) {
     EXPECT_EQ(ui.messages[1], std::make_pair(std::string("File format"), "not a picture:\n" + dir.file("text.png")));
     EXPECT_EQ(ui.messages[2], std::make_pair(std::string("File open"), "cannot read:\n" + dir.file("missing.tap")));
     EXPECT_EQ(conversion.offered.size(), 1u);
+}
+
+// The extension decides where it is known, the pattern otherwise.
+TEST_F(ImportCommandTest, KnownExtensionsWinOverThePattern) {
+    Picture source;
+    for (int x = 0; x < zx::Columns; ++x) source.plotCell(x, 7, x + 30);
+    Renderer renderer(source);
+    ASSERT_TRUE(saveTapeFile({source, renderer.renderImage()}, dir.file("pic.tap")));
+    std::filesystem::copy_file(dir.file("pic.tap"), dir.file("pic.tape"));
+    writeGrey("grey.img", 188);
+    importChosen(dir.file("pic.tap"), 0);  // "Pictures" chosen, a tape named
+    EXPECT_EQ(p.picture.cells, source.cells);
+    importChosen(dir.file("grey.img"), 0);
+    EXPECT_EQ(count(6), 768);
+    importChosen(dir.file("pic.tape"), 2);
+    EXPECT_EQ(p.picture.cells, source.cells);
+    importChosen(dir.file("pic.tape"), 1);  // read as a screen: wrong size
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].first, "File size");
+    EXPECT_EQ(conversion.sizes.size(), 1u);
 }
 
 // A path given directly, as on the command line: the form by its extension.
