@@ -6,7 +6,9 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <array>
 
+#include "imaging/JpegEnd.h"
 #include "model/ZxScreen.h"
 
 namespace imaging {
@@ -34,7 +36,6 @@ Srgb8Image DecodedPicture::pixels() const {
 namespace {
 
 constexpr int MinimumPixelsPerCell = 8;
-constexpr qint64 JpegTailSearched = 64 * 1024;  // where a whole JPEG has its end-of-image marker
 
 QString qName(const std::string& name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
 
@@ -64,15 +65,20 @@ void decodeJpegReduced(QImageReader& reader, QSize size, int factor) {
     reader.setScaledSize(whole / factor);
 }
 
-// libjpeg fills a cut-off JPEG with grey and reports success; a whole one
-// ends in the end-of-image marker FF D9, at most followed by some trailer.
+// The whole file read in pieces of this size, so memory stays small.
+constexpr qint64 JpegPiece = 64 * 1024;
+
 bool jpegLooksWhole(const QString& name) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const qint64 size = file.size();
-    if (!file.seek(std::max<qint64>(0, size - JpegTailSearched))) return false;
-    const QByteArray tail = file.readAll();
-    return tail.contains(QByteArrayLiteral("\xFF\xD9"));
+    JpegEndScanner scanner;
+    std::array<char, JpegPiece> piece;
+    while (!scanner.reachedEnd()) {
+        const qint64 n = file.read(piece.data(), JpegPiece);
+        if (n <= 0) break;
+        scanner.feed(reinterpret_cast<const std::uint8_t*>(piece.data()), static_cast<std::size_t>(n));
+    }
+    return scanner.reachedEnd();
 }
 
 // The decoded image in a layout the import reads directly, converting only

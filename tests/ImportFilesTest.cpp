@@ -326,6 +326,35 @@ TEST_F(ImportFilesTest, ReducedJpegPixelsAreWholeBlocks) {
         }
 }
 
+// A whole JPEG inside a comment segment (as an EXIF thumbnail sits in its
+// segment) carries an end marker of its own: a cut-off picture around it is
+// still refused, a whole one with bytes after its end still taken.
+TEST_F(ImportFilesTest, CutJpegsAreRefusedWhateverTheyHold) {
+    const auto jpegOf = [](int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x * 37) % 256, (y * 91) % 256, (x * y) % 256));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "jpeg", 90);
+        return Bytes(bytes.begin(), bytes.end());
+    };
+    const Bytes thumbnail = jpegOf(8, 8), main = jpegOf(200, 150);
+    ASSERT_LT(main.size(), 60000u);
+    const std::size_t commentLength = 2 + thumbnail.size();
+    Bytes withComment{0xFF, 0xD8, 0xFF, 0xFE, static_cast<std::uint8_t>(commentLength >> 8), static_cast<std::uint8_t>(commentLength)};
+    withComment.insert(withComment.end(), thumbnail.begin(), thumbnail.end());
+    withComment.insert(withComment.end(), main.begin() + 2, main.end());
+    writeBytes(dir.file("whole.jpg"), withComment);
+    writeBytes(dir.file("cut.jpg"), Bytes(withComment.begin(), withComment.end() - static_cast<long>(main.size() / 2)));
+    writeBytes(dir.file("trailer.jpg"), concat({withComment, Bytes(100, 0)}));
+    Picture picture;
+    EXPECT_EQ(import(picture, "whole.jpg"), std::nullopt);
+    EXPECT_EQ(import(picture, "trailer.jpg"), std::nullopt);
+    expectRefused("cut.jpg", ImportPicture, "File format", "damaged picture:");
+}
+
 namespace {
 
 Bytes pngChunk(const char* type, const Bytes& data) {
