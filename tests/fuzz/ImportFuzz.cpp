@@ -1,4 +1,5 @@
-// libFuzzer target for the tape and screen readers: any bytes, any size.
+// libFuzzer target for the readers of imported files that work on bytes:
+// tapes, screens and the end of a JPEG. Any bytes, any size.
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "files/ScreenReader.h"
 #include "files/TapeFile.h"
 #include "files/TapeReader.h"
+#include "imaging/JpegEnd.h"
 
 namespace {
 
@@ -27,5 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             seen = std::equal(tape.attributes.begin(), tape.attributes.end(), data + at);
         check(seen);  // the attributes are bytes of the tape
     }
+    // The JPEG scanner gives one answer however the bytes are split.
+    imaging::JpegEndScanner whole, split;
+    whole.feed(data, size);
+    split.feed(data, size / 3);
+    split.feed(data + size / 3, size - size / 3);
+    check(whole.reachedEnd() == split.reachedEnd());
     return 0;
 }
