@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string lowerExtension(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    const std::size_t slash = name.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return asciiLowerCase(name.substr(dot + 1));
-}
-
 template <typename Table>
 auto findByExtension(const Table& table, const std::string& ext) -> decltype(&table[0]) {
     for (const auto& row : table)

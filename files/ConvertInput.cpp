@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string lowerExtension(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    const std::size_t slash = name.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return asciiLowerCase(name.substr(dot + 1));
-}
-
 const OpenRow* openRowOf(const std::string& form) {
     for (const OpenRow& row : OpenFilter)
         if (row.filter.pattern.substr(2) == form) return &row;

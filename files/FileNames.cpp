@@ -25,6 +25,13 @@ std::string asciiLowerCase(std::string text) {
     return text;
 }
 
+std::string lowerExtension(const std::string& name) {
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return asciiLowerCase(name.substr(dot + 1));
+}
+
 std::string workingDirectory() {
     std::error_code error;
     std::string dir = asUtf8(std::filesystem::current_path(error));

@@ -6,6 +6,10 @@
 // Letters A..Z made a..z; every other byte, UTF-8 ones too, unchanged.
 std::string asciiLowerCase(std::string text);
 
+// What follows the last dot of the file's own name (after its last "/"), in
+// lower case; empty when that name has no dot.
+std::string lowerExtension(const std::string& name);
+
 // The working directory, ending in the path separator.
 std::string workingDirectory();
 

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string lowerExtension(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    const std::size_t slash = name.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return asciiLowerCase(name.substr(dot + 1));
-}
-
 std::string folderOf(const std::string& name) {
     const std::size_t slash = name.find_last_of('/');
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);

@@ -6,15 +6,6 @@
 
 namespace {
 
-// What follows the last dot of the file's own name, lower case; empty when
-// that name has no dot.
-std::string extensionOf(const std::string& name) {
-    const std::size_t slash = name.find_last_of('/');
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return asciiLowerCase(name.substr(dot + 1));
-}
-
 const OpenRow* openRowFor(const std::string& extension) {
     for (const OpenRow& row : OpenFilter)
         if (row.filter.pattern.substr(2) == extension) return &row;
@@ -24,7 +15,7 @@ const OpenRow* openRowFor(const std::string& extension) {
 }  // namespace
 
 bool openNamedFile(FileUi& ui, Picture& picture, Renderer& renderer, const std::string& name) {
-    const OpenRow* row = openRowFor(extensionOf(name));
+    const OpenRow* row = openRowFor(lowerExtension(name));
     if (!row) return false;
     if (const auto failure = row->load(picture, name)) {
         ui.showMessage(failure->title, failure->text);

@@ -28,6 +28,14 @@ protected:
 
 }  // namespace
 
+TEST(FileNames, LowerExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"pic.PNG", "png"}, {"/a/b.c/pic.Tap", "tap"}, {"/a/b.c/pic", ""}, {"pic.", ""},
+        {".hidden", "hidden"}, {"pic.tar.GZ", "gz"}, {"", ""}, {"ŽX.JPG", "jpg"},
+    };
+    for (const auto& [name, extension] : cases) EXPECT_EQ(lowerExtension(name), extension) << name;
+}
+
 TEST(FileNames, ForceExtension) {
     const struct {
         const char* name;
