@@ -242,13 +242,26 @@ TEST_F(ImportFilesTest, PicturesOfEveryFormAndDepth) {
         ASSERT_EQ(import(picture, c.name), std::nullopt) << c.name;
         expectHalves(picture, c.name);
     }
-    // Grey: sRGB 188 is half the light of white, white on black bright on a Spectrum.
-    QImage grey(64, 48, QImage::Format_Grayscale8);
-    grey.fill(qRgb(188, 188, 188));
-    ASSERT_TRUE(grey.save(QString::fromUtf8(dir.file("grey.png"))));
+    // Grey, 8 and 16 bits: sRGB 188 is half the light of white, white on
+    // black bright on a Spectrum.
+    for (QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Grayscale16}) {
+        QImage grey(64, 48, format);
+        grey.fill(qRgb(188, 188, 188));
+        ASSERT_TRUE(grey.save(QString::fromUtf8(dir.file("grey.png"))));
+        Picture picture;
+        ASSERT_EQ(import(picture, "grey.png"), std::nullopt);
+        EXPECT_EQ(std::count(picture.cells.begin(), picture.cells.end(), 6), 768) << format;
+    }
+    // One bit a pixel: black left, white right.
+    QImage blackWhite(64, 48, QImage::Format_RGB32);
+    blackWhite.fill(Qt::white);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 32; ++x) blackWhite.setPixel(x, y, qRgb(0, 0, 0));
+    const QImage mono = blackWhite.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    ASSERT_TRUE(mono.save(QString::fromUtf8(dir.file("mono.png"))));
     Picture picture;
-    ASSERT_EQ(import(picture, "grey.png"), std::nullopt);
-    EXPECT_EQ(std::count(picture.cells.begin(), picture.cells.end(), 6), 768);
+    ASSERT_EQ(import(picture, "mono.png"), std::nullopt);
+    expectHalves(picture, "mono.png", 0, BrightWhite);
 }
 
 // Qt writes no GIF: a 1 x 1 one by hand (header, two-colour table white
