@@ -125,18 +125,21 @@ struct PictureDecoder {
         }
         if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(DecodeLimitMegabytes) * 1024 * 1024)
             return failure("File size", "picture too large to import:", name);
+        if (isJpeg && !jpegLooksWhole(path)) return failure("File format", "damaged picture:", name);
         QImage image = reader.read();
         if (image.isNull()) {
             if (reader.errorString().contains(QStringLiteral("limit"), Qt::CaseInsensitive))
                 return failure("File size", "picture too large to import:", name);
             return failure("File format", "damaged picture:", name);
         }
-        if (isJpeg && !jpegLooksWhole(path)) return failure("File format", "damaged picture:", name);
-        return {wrap(std::move(image)), std::nullopt};
+        DecodedPicture picture = wrap(std::move(image));
+        if (picture.empty()) return failure("File size", "picture too large to import:", name);
+        return {std::move(picture), std::nullopt};
     }
 
     // Forms read directly stay as they are; the others are converted to the
     // 8-bit form of the same kind, in place where Qt can.
+    // Empty when the conversion found no memory.
     static DecodedPicture wrap(QImage image) {
         std::optional<PixelLayout> layout = directLayout(image.format());
         if (!layout) {
@@ -144,6 +147,7 @@ struct PictureDecoder {
             layout = directLayout(image.format());
         }
         DecodedPicture picture;
+        if (!layout || image.isNull()) return picture;
         QList<QRgb> colors = *layout == PixelIndexed ? image.colorTable() : QList<QRgb>{};
         picture.image_ = std::make_unique<DecodedPicture::Image>(DecodedPicture::Image{std::move(image), *layout, std::move(colors)});
         return picture;
