@@ -135,7 +135,9 @@ private slots:
         window->runCommand(CommandImport);
         QCOMPARE(matchOffered, int(imaging::MatchDisplay));
 
-        window->menuAction(CommandUndo)->trigger();  // the command Ctrl+Z gives
+        window->activateWindow();  // back from the modal dialog
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(count(0), 768);
         QVERIFY(!window->picture().undoAvailable);
     }
