@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
+  pasmo z80asm libz80ex-dev
   xvfb xauth desktop-file-utils
 )
 

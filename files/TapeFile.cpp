@@ -92,3 +92,9 @@ std::array<std::uint8_t, TapeSize> buildTape(const Picture& picture) {
     *out = tapeChecksum(&*flag, 1 + zx::CellCount);
     return tape;
 }
+
+std::span<const std::uint8_t> checkerboardRoutine() {
+    constexpr std::size_t RoutineOffset = 29, RoutineSize = 26;  // after line 0's number, length and REM
+    static_assert(TapeLoaderBlock[RoutineOffset - 1] == 0xEA && TapeLoaderBlock[RoutineOffset + RoutineSize - 1] == 0xC9);
+    return {TapeLoaderBlock + RoutineOffset, RoutineSize};
+}
