@@ -82,7 +82,7 @@ Bytes loaderProgram(unsigned codeStart) {
 }
 
 // The program's length does not depend on the addresses: they all have five digits.
-std::size_t loaderLength() { return loaderProgram(player::CopyBlock).size(); }
+std::size_t loaderLength() { return loaderProgram(player::Origin).size(); }
 
 void appendWord(Bytes& bytes, unsigned value) {
     bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -126,8 +126,8 @@ std::size_t appendStream(Bytes& stream, std::span<const CellBytes> frames, bool 
 }
 
 void setWord(Bytes& code, unsigned address, unsigned value) {
-    code[address - player::CopyBlock] = static_cast<std::uint8_t>(value & 0xFF);
-    code[address - player::CopyBlock + 1] = static_cast<std::uint8_t>(value >> 8);
+    code[address - player::Origin] = static_cast<std::uint8_t>(value & 0xFF);
+    code[address - player::Origin + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 // How many of the first frames fit in `capacity` bytes, and the size of all.
@@ -145,7 +145,7 @@ std::pair<std::size_t, std::size_t> countFitting(std::span<const CellBytes> fram
 }  // namespace
 
 std::size_t animationCapacity() {
-    return player::CopyBlock - (ProgramStart + loaderLength() + BasicWorkspace + MachineStack);
+    return player::Origin - (ProgramStart + loaderLength() + BasicWorkspace + MachineStack);
 }
 
 AnimationTapeBuild buildAnimationTape(std::span<const CellBytes> frames, const AnimationOptions& options) {
@@ -159,11 +159,11 @@ AnimationTapeBuild buildAnimationTape(std::span<const CellBytes> frames, const A
     }
     Bytes block;
     const std::size_t loopStart = appendStream(block, frames, options.once);
-    const unsigned start = player::CopyBlock - static_cast<unsigned>(block.size());
+    const unsigned start = player::Origin - static_cast<unsigned>(block.size());
     Bytes code(std::begin(player::Code), std::end(player::Code));
     setWord(code, player::FirstFrame, start);
     setWord(code, player::LoopStart, start + static_cast<unsigned>(loopStart));
-    code[player::FrameRate - player::CopyBlock] = static_cast<std::uint8_t>(std::clamp(options.framesPerSecond, MinFramesPerSecond, MaxFramesPerSecond));
+    code[player::FrameRate - player::Origin] = static_cast<std::uint8_t>(std::clamp(options.framesPerSecond, MinFramesPerSecond, MaxFramesPerSecond));
     block.insert(block.end(), code.begin(), code.end());
 
     const Bytes program = loaderProgram(start);

@@ -15,10 +15,12 @@ struct ConvertOption {
     std::string_view help;
 };
 
-inline constexpr std::array<ConvertOption, 5> ConvertOptionTable = {{
+inline constexpr std::array<ConvertOption, 7> ConvertOptionTable = {{
     {"view", "VIEW", "zx|indexed", "indexed", "the view a BMP or PNG shows"},
     {"from", "FORM", "mrv|atr", "", "the input form (default: from INPUT's extension)"},
-    {"to", "FORM", "mrv|atr|scr|tap|bmp|png", "", "the output form (default: from OUTPUT's extension)"},
+    {"to", "FORM", "mrv|atr|scr|tap|bmp|png|asm|h", "", "the output form (default: from OUTPUT's extension)"},
+    {"fps", "N", "", "10", "frames a second of an animation tape (two or more INPUTs), 1..50"},
+    {"once", "", "", "", "an animation tape stops on its last frame instead of looping"},
     {"help", "", "", "", "print this help and exit (only as the sole argument)"},
     {"version", "", "", "", "print the version and exit (only as the sole argument)"},
 }};

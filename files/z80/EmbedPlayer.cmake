@@ -29,7 +29,7 @@ file(WRITE "${OUT}.new" "// Made by the build from files/z80/player.asm (pasmo);
 namespace player {
 
 ${constants}
-// The code as assembled, to be placed at CopyBlock.
+// The code as assembled, to be placed at Origin.
 inline constexpr std::uint8_t Code[${size}] = {
 ${bytes}};
 

@@ -3,17 +3,22 @@
 ;
 ; The tape's CODE block holds the frames' changes and, above them, this player:
 ;
-;     FramesStart .. $FCFF   the changes of every frame (the tape writer lays them
-;                            so that they end just below CopyBlock)
-;     $FD00 .. $FDFF         CopyBlock, 128 unrolled LDIs
-;     $FE00 ..               the code and the player's variables
+;     FramesStart .. $F9F8   the changes of every frame (the tape writer lays them
+;                            so that they end just below Origin)
+;     $F9F9 .. $F9FB         Vector: where every frame interrupt lands in IM 2
+;     $FA00 .. $FAFF         CopyBlock, 128 unrolled LDIs
+;     $FB00 ..               the code and the player's variables
+;     $FC00 .. $FD00         VectorTable, 257 bytes of $F9 that Start lays (not on tape)
 ;     $FF58 .. $FFFF         the user-defined graphics, left alone
 ;
 ; BASIC has laid the checkerboard bitmap and calls Start by RANDOMIZE USR. The
 ; player then shows one frame after another in the attribute memory, timed by
-; the 50 Hz frame interrupt in IM 1: HALT waits for it, the ROM's handler runs
-; first (FRAMES counts on, the keyboard is scanned), and the change of a frame is
-; written at once after it, while the top border is drawn, from the top row down.
+; the 50 Hz frame interrupt. It takes the interrupt in IM 2 with a handler of
+; its own, so that nothing but a few pushes stands between the interrupt and
+; the change of a frame: HALT waits for the interrupt, and the change is
+; written at once after it, while the top border is drawn, from the top row
+; down. The 257-byte table makes the handler's address $F9F9 whatever byte the
+; data bus holds when the interrupt is taken.
 ;
 ; The changes of a frame are runs. A run is two bytes and its data:
 ;     skip      attribute cells to leave as they are, 0..255
@@ -31,13 +36,17 @@
 ; ceil(50 * i / FrameRate): exactly FrameRate frames in every 50 interrupts, as
 ; evenly spread as whole interrupts allow (at 20 a second: 0, 3, 5, 8, 10, ...).
 ;
-; SPACE is read after every interrupt. When it is down the player returns to
-; BASIC: IY and the alternate registers (HL' among them) were never touched, the
-; interrupts are on in IM 1, and the stack is as BASIC left it.
+; SPACE is read after every interrupt. When it is down the player waits for it
+; to be let go (so that BASIC does not take it as a key), puts back IM 1 and
+; I = $3F as BASIC had them, and returns: IY and the alternate registers (HL'
+; among them) were never touched, and the stack is as BASIC left it.
 ; ---------------------------------------------------------------------------
 
 ; ROM, screen and system addresses
 ATTRS           equ $5800       ; the attribute memory, 24 rows of 32 cells
+FRAMES          equ $5C78       ; the ROM's frame counter, low two bytes
+FLAGS           equ 1           ; IY + 1: BASIC's flags; bit 5 says "a new key"
+ROMVECTOR       equ $3F         ; I as the ROM sets it
 UDG             equ $FF58       ; 65368, the user-defined graphics
 
 ; Keyboard
@@ -52,7 +61,19 @@ NextMark        equ $01
 LoopMark        equ $03
 LastMark        equ $05
 
-                org $FD00
+; The interrupt vector table and the page the handler's address is made of
+VectorTable     equ $FC00
+VectorByte      equ $F9         ; every table byte; the handler sits at $F9F9
+CopyBlockStart  equ $FA00       ; the page CopyBlock fills
+
+                org $F9F9
+
+; ---------------------------------------------------------------------------
+; Vector: the frame interrupt lands here (I = $FC, table bytes $F9).
+; ---------------------------------------------------------------------------
+Origin:
+Vector:         jp Interrupt            ; 10
+                defs CopyBlockStart - $ ; up to the page CopyBlock fills
 
 ; ---------------------------------------------------------------------------
 ; CopyBlock: copies n bytes (HL) to (DE) when entered at CopyEnd - 2 * n, then
@@ -96,20 +117,31 @@ RunsDone:       ld a,c                  ; the end mark
 ; ---------------------------------------------------------------------------
 ; Start: the entry point, called by RANDOMIZE USR.
 ;   In:  the screen bitmap holds the checkerboard; FirstFrame, LoopStart and
-;        FrameRate were set by the tape writer.
-;   Out: returns when SPACE is pressed, to BASIC, with BC as the USR value.
+;        FrameRate were set by the tape writer; IY = ERR_NR as BASIC keeps it.
+;   Out: returns when SPACE is pressed and let go, to BASIC, IM 1.
 ;   Changes: AF, BC, DE, HL and the attribute memory. IX, IY and the alternate
 ;   registers are left alone.
 ; ---------------------------------------------------------------------------
-Start:          ei                      ; BASIC runs with them on: make sure
+Start:          di
+                ld hl,VectorTable       ; lay the table: 257 bytes of VectorByte
+                ld (hl),VectorByte
+                ld d,h
+                ld e,l
+                inc de
+                ld bc,256
+                ldir
+                ld a,VectorTable / 256
+                ld i,a
+                im 2
                 ld a,(FrameRate)
                 neg
                 add a,TICKSPERSECOND
                 ld (Ticks),a            ; 50 - FrameRate: the first interrupt shows a frame
                 ld hl,(FirstFrame)
+                ei
 
 ; The main loop, once for every frame interrupt. HL = the next frame's runs.
-Play:           halt                    ; wait for the interrupt; the ROM's handler runs first
+Play:           halt                    ; wait for the interrupt
                 ld a,(FrameRate)        ; 13
                 ld c,a                  ; 4
                 ld a,(Ticks)            ; 13
@@ -129,13 +161,39 @@ NotLooping:     cp LastMark
 NoFrame:        ld (Ticks),a
 Keys:           call SpacePressed
                 jr nc,Play
-                ret                     ; back to BASIC
+                jr Finish
 
 ; The last frame of a single run stays on the screen until SPACE.
 Hold:           call SpacePressed
-                ret c                   ; back to BASIC
+                jr c,Finish
                 halt
                 jr Hold
+
+; SPACE is down: wait, an interrupt at a time, until it is let go, then give
+; BASIC back its interrupts and return.
+Finish:         halt
+                call SpacePressed
+                jr c,Finish
+                di
+                ld a,ROMVECTOR
+                ld i,a
+                im 1
+                res 5,(iy+FLAGS)        ; no key waiting for BASIC
+                ei
+                ret                     ; back to BASIC
+
+; ---------------------------------------------------------------------------
+; Interrupt: the frame interrupt's handler. It keeps the ROM's frame counter
+; going, as the ROM's own handler would, and nothing more: the main loop,
+; woken from its HALT, does the work.
+; ---------------------------------------------------------------------------
+Interrupt:      push hl                 ; 11
+                ld hl,(FRAMES)          ; 16
+                inc hl                  ; 6
+                ld (FRAMES),hl          ; 16
+                pop hl                  ; 10
+                ei                      ; 4
+                reti                    ; 14
 
 ; ---------------------------------------------------------------------------
 ; SpacePressed: reads the SPACE key.
@@ -157,9 +215,12 @@ FrameRate:      defb 10                 ; frames a second, 1..50
 Ticks:          defb 0                  ; the rate accumulator, 0..49
 PlayerEnd:
 
-                if PlayerEnd > UDG
-                .error "the player runs into the user-defined graphics"
+                if PlayerEnd > VectorTable
+                .error "the player runs into its interrupt table"
                 endif
-                if CopyEnd != $FE00
+                if CopyBlock != $FA00
                 .error "CopyBlock must fill one 256-byte page"
+                endif
+                if Vector != VectorByte * 257
+                .error "the interrupt lands on Vector"
                 endif
