@@ -34,15 +34,6 @@ std::vector<TapeBlock> parseWithLibspectrum(const Bytes& tap) {
     return blocks;
 }
 
-std::string runCommand(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return output;
-    char buffer[512];
-    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
-    return output;
-}
-
 Picture paintedPicture() {
     Picture p;
     for (int k = 0; k < 768; ++k) p.plotCell(k % 32, k / 32, (k * 3) % 72);

@@ -10,6 +10,8 @@ murava_test(file_tests
   SafeWriteTest.cpp
   FileCommandsTest.cpp
   ConvertTest.cpp
+  SourceFormsTest.cpp
+  AnimationConvertTest.cpp
 )
 target_link_libraries(file_tests PRIVATE murava_files PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM)
 target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>")
