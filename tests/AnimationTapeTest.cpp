@@ -181,6 +181,10 @@ struct ScheduleCase {
     int changed;  // cells of 768 a frame changes
 };
 
+void PrintTo(const ScheduleCase& c, std::ostream* out) {
+    *out << c.fps << " fps, " << (c.once ? "once, " : "loop, ") << c.frameCount << " frames of " << c.changed << " changes";
+}
+
 class AnimationScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
 
 // The attributes after every interrupt hold the frame due by then; they change
@@ -258,6 +262,11 @@ struct SpaceCase {
     int pressTState;   // and when in it
     int releaseFrame;  // the frame it is let go at the start of
 };
+
+void PrintTo(const SpaceCase& c, std::ostream* out) {
+    *out << (c.once ? "once, " : "loop, ") << "down in frame " << c.pressFrame << " at " << c.pressTState
+         << ", up at frame " << c.releaseFrame;
+}
 
 class AnimationSpaceTest : public ::testing::TestWithParam<SpaceCase> {};
 
