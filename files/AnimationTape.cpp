@@ -24,8 +24,8 @@ constexpr unsigned MachineStack = 128;
 
 // Tokens of the stored form of BASIC.
 namespace token {
-constexpr std::uint8_t Rem = 0xEA, Clear = 0xFD, Load = 0xEF, Code = 0xAF, Border = 0xE7,
-                       Randomize = 0xF9, Usr = 0xC0, Peek = 0xBE, Number = 0x0E, EndOfLine = 0x0D;
+constexpr std::uint8_t Clear = 0xFD, Load = 0xEF, Code = 0xAF, Randomize = 0xF9, Usr = 0xC0, Number = 0x0E,
+                       EndOfLine = 0x0D;
 }
 
 // A numeric literal: its ASCII digits, then 0x0E and the five-byte small
@@ -46,34 +46,24 @@ void appendLine(Bytes& program, unsigned number, const Bytes& body) {
     program.push_back(token::EndOfLine);
 }
 
-//    0 REM <the checkerboard routine>
+//    0 REM <the checkerboard routine>                          the single-picture loader's
 //   10 CLEAR <below the CODE block>: LOAD ""CODE
-//   20 BORDER 0: RANDOMIZE USR (PEEK 23635+256*PEEK 23636+5)    the routine, at PROG + 5
+//   20 BORDER 0: RANDOMIZE USR (PEEK 23635+256*PEEK 23636+5)    the single-picture loader's
 //   30 RANDOMIZE USR <the player's start>
 Bytes loaderProgram(unsigned codeStart) {
-    Bytes program;
-    Bytes line0 = {token::Rem};
-    const auto routine = checkerboardRoutine();
-    line0.insert(line0.end(), routine.begin(), routine.end());
-    appendLine(program, 0, line0);
+    const auto shared = [](unsigned number) {
+        const auto line = loaderLine(number);
+        return Bytes(line.begin(), line.end());
+    };
+    Bytes program = shared(0);
 
     Bytes line10 = {token::Clear};
     appendNumber(line10, codeStart - 1);
     line10.insert(line10.end(), {':', token::Load, '"', '"', token::Code});
     appendLine(program, 10, line10);
 
-    Bytes line20 = {token::Border};
-    appendNumber(line20, 0);
-    line20.insert(line20.end(), {':', token::Randomize, token::Usr, '(', token::Peek});
-    appendNumber(line20, 23635);
-    line20.push_back('+');
-    appendNumber(line20, 256);
-    line20.insert(line20.end(), {'*', token::Peek});
-    appendNumber(line20, 23636);
-    line20.push_back('+');
-    appendNumber(line20, 5);
-    line20.push_back(')');
-    appendLine(program, 20, line20);
+    const Bytes line20 = shared(20);
+    program.insert(program.end(), line20.begin(), line20.end());
 
     Bytes line30 = {token::Randomize, token::Usr};
     appendNumber(line30, player::Start);

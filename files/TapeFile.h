@@ -16,6 +16,8 @@ std::array<std::uint8_t, TapeSize> buildTape(const Picture& picture);
 // XOR of a block's flag and payload, the check byte that ends every block.
 std::uint8_t tapeChecksum(const std::uint8_t* flagAndPayload, std::size_t length);
 
-// The loader's machine code routine behind its REM in line 0: it fills the
-// bitmap with the checkerboard and returns. It runs wherever it is placed.
-std::span<const std::uint8_t> checkerboardRoutine();
+// One whole line of the loader program (number, length, body, 0x0D), empty
+// for a number it does not have. Other loaders share two: line 0, whose REM
+// holds the routine that lays the checkerboard (at PROG + 5), and line 20,
+// which sets the border and calls it.
+std::span<const std::uint8_t> loaderLine(unsigned number);

@@ -111,8 +111,10 @@ struct PlayerRun {
     explicit PlayerRun(const std::vector<std::uint8_t>& tape) {
         loaded = loadAsTheRomWould(machine, tape);
         machine.memory[0x5C3B] = 0x2C;  // FLAGS as BASIC leaves them, a key waiting
-        machine.allowedFrom = loaded.codeStart;
-        machine.allowedTo = 0xFF58;
+        // The player writes its variables, after its code, and lays its
+        // interrupt table up to 0xFD00; the frames and the rest stay as loaded.
+        machine.allowedFrom = loaded.playerStart;
+        machine.allowedTo = 0xFD01;
         machine.prepareCall(static_cast<std::uint16_t>(loaded.playerStart), stackTop());
         machine.runRestOfFrame(30000);
     }

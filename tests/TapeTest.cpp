@@ -134,3 +134,22 @@ TEST(Tape, LoaderRoutineWritesTheCheckerboard) {
     EXPECT_TRUE(std::equal(picture.screen.begin(), picture.screen.begin() + 6144, memory.begin() + 16384));
     EXPECT_EQ(memory[22528], 0);  // the attributes are not touched
 }
+
+// The loader's lines as other loaders take them over: whole, from the number
+// to the end-of-line byte.
+TEST(Tape, LoaderLinesAreWholeLines) {
+    const auto tape = buildTape(Picture{});
+    const struct {
+        unsigned number;
+        std::size_t offset, size;  // in the tape
+        std::uint8_t firstToken;
+    } lines[] = {{0, 24, 32, 0xEA}, {10, 56, 20, 0xEF}, {20, 76, 61, 0xE7}, {30, 137, 13, 0xF2}};
+    for (const auto& line : lines) {
+        const auto found = loaderLine(line.number);
+        ASSERT_EQ(found.size(), line.size) << line.number;
+        EXPECT_TRUE(std::equal(found.begin(), found.end(), tape.begin() + static_cast<long>(line.offset))) << line.number;
+        EXPECT_EQ(found[4], line.firstToken);
+        EXPECT_EQ(found.back(), 0x0D);
+    }
+    for (const unsigned missing : {1u, 15u, 40u, 2560u}) EXPECT_TRUE(loaderLine(missing).empty()) << missing;
+}
