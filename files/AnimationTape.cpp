@@ -18,9 +18,17 @@ constexpr unsigned ProgramStart = 23755;  // PROG, the first BASIC line, without
 // the USR expressions, and the 50 bytes CLEAR insists on above all of them.
 constexpr unsigned BasicWorkspace = 160;
 // Below the CLEAR address: the GO SUB stack's end mark and the error address,
-// the ROM's calls while it loads a block or evaluates USR, the player's two
-// calls and the frame interrupt's four pushes.
+// the ROM's calls while it loads a block or evaluates USR, and the player's:
+// two nested calls, the interrupt's return address and its handler's push.
 constexpr unsigned MachineStack = 128;
+
+// The ROM's tape blocks: a flag byte first, and a header's type.
+namespace block {
+constexpr std::uint8_t HeaderFlag = 0x00, DataFlag = 0xFF;
+constexpr std::uint8_t ProgramType = 0, BytesType = 3;
+constexpr unsigned AutoStartLine = 10;
+constexpr unsigned BytesParameter2 = 32768;  // what SAVE ""CODE writes there
+}  // namespace block
 
 // Tokens of the stored form of BASIC.
 namespace token {
@@ -147,20 +155,25 @@ AnimationTapeBuild buildAnimationTape(std::span<const CellBytes> frames, const A
         build.bytesMissing = size - animationCapacity();
         return build;
     }
-    Bytes block;
-    const std::size_t loopStart = appendStream(block, frames, options.once);
-    const unsigned start = player::Origin - static_cast<unsigned>(block.size());
-    Bytes code(std::begin(player::Code), std::end(player::Code));
-    setWord(code, player::FirstFrame, start);
-    setWord(code, player::LoopStart, start + static_cast<unsigned>(loopStart));
-    code[player::FrameRate - player::Origin] = static_cast<std::uint8_t>(std::clamp(options.framesPerSecond, MinFramesPerSecond, MaxFramesPerSecond));
-    block.insert(block.end(), code.begin(), code.end());
+    // The CODE block: the frames' changes, ending where the player starts.
+    Bytes code;
+    const std::size_t loopStart = appendStream(code, frames, options.once);
+    const unsigned start = player::Origin - static_cast<unsigned>(code.size());
+    Bytes playerCode(std::begin(player::Code), std::end(player::Code));
+    setWord(playerCode, player::FirstFrame, start);
+    setWord(playerCode, player::LoopStart, start + static_cast<unsigned>(loopStart));
+    playerCode[player::FrameRate - player::Origin] =
+        static_cast<std::uint8_t>(std::clamp(options.framesPerSecond, MinFramesPerSecond, MaxFramesPerSecond));
+    code.insert(code.end(), playerCode.begin(), playerCode.end());
 
     const Bytes program = loaderProgram(start);
-    appendBlock(build.tape, 0x00, header(0, "chunky", program.size(), 10, program.size()));
-    appendBlock(build.tape, 0xFF, program);
-    appendBlock(build.tape, 0x00, header(3, "frames", block.size(), start, 32768));
-    appendBlock(build.tape, 0xFF, block);
+    // A program header's parameters: the line it starts at, and the length
+    // without variables (there are none). A bytes header's: the start address.
+    appendBlock(build.tape, block::HeaderFlag,
+                header(block::ProgramType, "chunky", program.size(), block::AutoStartLine, program.size()));
+    appendBlock(build.tape, block::DataFlag, program);
+    appendBlock(build.tape, block::HeaderFlag, header(block::BytesType, "frames", code.size(), start, block::BytesParameter2));
+    appendBlock(build.tape, block::DataFlag, code);
     return build;
 }
 
