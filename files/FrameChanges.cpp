@@ -5,16 +5,18 @@
 namespace frames {
 namespace {
 
+constexpr int Cells = static_cast<int>(zx::CellCount);
+
 // The stretches of cells to write, gaps of JoinGap cells or fewer joined.
 template <typename Emit>
 void forEachStretch(const CellBytes* before, const CellBytes& after, Emit emit) {
     const auto changed = [&](int k) { return !before || (*before)[k] != after[k]; };
     int k = 0;
-    while (k < zx::CellCount) {
+    while (k < Cells) {
         if (!changed(k)) { ++k; continue; }
         const int start = k;
         int end = k + 1;  // one past the last changed cell so far
-        for (int next = end; next < zx::CellCount && next - end <= JoinGap; ++next)
+        for (int next = end; next < Cells && next - end <= JoinGap; ++next)
             if (changed(next)) end = next + 1;
         emit(start, end);
         k = end;

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int RowBytes = zx::CellCount / 24;  // 32 cells a row
+constexpr int RowBytes = zx::Columns;  // 32 cells a row
+constexpr int RowCount = zx::Rows;     // 24 rows
 
 // Words an assembler or a C compiler would not take as a label.
 constexpr std::string_view ReservedWords[] = {
@@ -58,7 +59,7 @@ constexpr RowStyle CRows = {"    ", "0x%02X", true, " /* row ", " */"};
 std::string rows(const Picture& picture, const RowStyle& style) {
     std::string text;
     const std::uint8_t* bytes = picture.attributes();
-    for (int row = 0; row < zx::CellCount / RowBytes; ++row) {
+    for (int row = 0; row < RowCount; ++row) {
         text += style.prefix;
         for (int k = 0; k < RowBytes; ++k) {
             text += hexByte(bytes[row * RowBytes + k], style.byteFormat);
