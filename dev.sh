@@ -3,6 +3,7 @@
 #   ./dev.sh run     install what is missing, build, start the painter
 #   ./dev.sh test    install what is missing, build, run every test
 #   ./dev.sh bench   build and run the benchmarks
+#   ./dev.sh package build the Debian package murava_VERSION_ARCH.deb in build-package/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,6 +16,7 @@ packages=(
   libspectrum-dev fuse-emulator-utils
   pasmo z80asm libz80ex-dev
   xvfb xauth desktop-file-utils
+  dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info qt6-image-formats-plugins x11-utils
 )
 
 install_missing() {
@@ -58,6 +60,18 @@ fuzz() {
   done
 }
 
+# A Release tree with Debian's hardening flags, packed by CPack; prints the
+# package's file name.
+package() {
+  local flags=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
+  build build-package -DCMAKE_BUILD_TYPE=Release -DMURAVA_TESTS=OFF -DMURAVA_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$("${flags[@]}" CXXFLAGS) $("${flags[@]}" CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$("${flags[@]}" LDFLAGS)" >&2
+  rm -f build-package/murava_*.deb
+  (cd build-package && cpack -G DEB >&2)
+  ls build-package/murava_*.deb
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -72,6 +86,10 @@ case "${1:-}" in
     build build-asan -DMURAVA_SANITIZE=ON -DMURAVA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan sanitized
     fuzz
+    echo "== the Debian package"
+    deb=$(package)
+    bash tests/package_test.sh "$deb"
+    summary+=("package: $(basename "$deb") checked")
     printf '%s\n' "${summary[@]}"
     ;;
   bench)
@@ -79,8 +97,12 @@ case "${1:-}" in
     build build -DCMAKE_BUILD_TYPE=Release
     for b in build/bench/murava_*bench; do QT_QPA_PLATFORM=offscreen "$b"; done
     ;;
+  package)
+    install_missing
+    package
+    ;;
   *)
-    sed -n '2,5p' "$0"
+    sed -n '2,6p' "$0"
     exit 2
     ;;
 esac

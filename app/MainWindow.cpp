@@ -15,6 +15,7 @@
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
+#include "files/OpenNamed.h"
 #include "view/RgbImage.h"
 
 namespace {
@@ -176,6 +177,13 @@ void MainWindow::runCommand(int id) {
         if (isToolCommand(id)) chooseTool(id);
         break;
     }
+}
+
+void MainWindow::openFile(const QString& name) {
+    const std::string file = name.toStdString();
+    if (openNamedFile(*ui_, core_->picture, core_->renderer, file)) return;
+    // Pictures, .scr and .tap are for the Import command.
+    refuseNamedFile(*ui_, file);
 }
 
 // Choosing a tool forgets a pending anchor and redraws nothing.

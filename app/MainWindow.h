@@ -31,6 +31,8 @@ public:
     ~MainWindow() override;
 
     void runCommand(int id);
+    // Opens a file named on the command line; see openNamedFile.
+    void openFile(const QString& name);
 
     // For the tests and the benchmarks.
     QWidget* clientArea() const { return centralWidget(); }

@@ -9,10 +9,12 @@ add_library(murava_shell STATIC
   SwatchWidget.cpp
   StatusBarWidget.cpp
   QtFileUi.cpp
+  PainterCommandLine.cpp
   ${PROJECT_SOURCE_DIR}/resources/murava.qrc
 )
 target_link_libraries(murava_shell PUBLIC murava_files Qt6::Widgets)
 murava_warnings(murava_shell)
+target_compile_definitions(murava_shell PRIVATE MURAVA_VERSION="${MURAVA_RELEASE}")
 
 add_executable(murava main.cpp)
 target_link_libraries(murava PRIVATE murava_shell)

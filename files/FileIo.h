@@ -19,9 +19,13 @@ struct PictureFileRead {
 };
 PictureFileRead readPictureFile(const std::string& name);
 
-// Writes the whole file or nothing: the bytes go to a temporary file in the
-// target's folder, which replaces the target only once all was written. An
-// older file keeps its permission bits; a read-only one (no owner write
-// permission, whoever runs us) is refused and left as it was. A symbolic
-// link is written through to the file it names.
+// Writes the whole file or leaves the old one as it was, and keeps the file
+// the user had: its owner, group, mode (set-id bits too, where the file is
+// ours or we are root), extended attributes and hard links. A file we may
+// write is saved over even where its folder does not let us replace it. A
+// read-only file (no owner write permission, whoever runs us), a folder or
+// another non-regular file is refused and left as it was, and so is a file
+// we may write but not read, whose old bytes we could not keep. A symbolic
+// link is written through to the file it names (created if missing); a loop
+// of links fails.
 [[nodiscard]] bool writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes);

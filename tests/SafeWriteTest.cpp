@@ -6,6 +6,7 @@
 
 #include "TempDir.h"
 #include "files/FileIo.h"
+#include "files/PictureCodec.h"
 #include "files/Writers.h"
 #include "model/Picture.h"
 #include "view/RgbImage.h"
@@ -68,6 +69,16 @@ TEST_F(SafeWriteTest, SymbolicLinkIsWrittenThrough) {
     EXPECT_EQ(readBytes(target).size(), 6912u);
 }
 
+TEST_F(SafeWriteTest, SymbolicLinkToItselfFailsAndStays) {
+    for (auto [ext, write] : AllWriters) {
+        const std::string loop = std::string("loop.") + ext;
+        fs::create_symlink(loop, dir.file(loop));
+        EXPECT_FALSE(write(source, dir.file(loop))) << ext;
+        EXPECT_EQ(fs::read_symlink(dir.file(loop)), loop) << ext;
+    }
+    EXPECT_EQ(dir.names().size(), std::size(AllWriters));
+}
+
 // A full disk, played by a file size limit in a child process: the write
 // fails, and neither a partial file nor a damaged older file remains.
 TEST_F(SafeWriteTest, FullDiskLeavesNoPartialFileAndTheOlderFileIntact) {
@@ -88,17 +99,27 @@ TEST_F(SafeWriteTest, FullDiskLeavesNoPartialFileAndTheOlderFileIntact) {
     }
 }
 
-TEST_F(SafeWriteTest, FolderWeMayNotWriteFails) {
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
+// A folder we may not write: no new file there, but a file in it that we may
+// write is saved over, and stays its owner's.
+TEST_F(SafeWriteTest, FolderWeMayNotWriteRefusesANewFileButSavesOverAWritableOne) {
     const std::string old = dir.file("old.atr");
     writeBytes(old, older);
     fs::permissions(old, fs::perms::all);
+    // Shut to its owner as well, so that the test holds whoever runs it.
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    struct stat before {};
+    ASSERT_EQ(stat(old.c_str(), &before), 0);
     const int status = inChildProcess([&] {
         if (!becomeUnprivileged()) return 3;
-        return !saveAttributeFile(source, dir.file("new.atr")) && !saveAttributeFile(source, old) ? 0 : 1;
+        return !saveAttributeFile(source, dir.file("new.atr")) && saveAttributeFile(source, old) ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(readBytes(old), older);
+    const CellBytes attributes = encodeAttributes(picture);
+    EXPECT_EQ(readBytes(old), Bytes(attributes.begin(), attributes.end()));
+    struct stat after {};
+    ASSERT_EQ(stat(old.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(dir.names().size(), 1u);
 }

@@ -8,6 +8,7 @@ murava_test(file_tests
   TapeTest.cpp
   ImageExportTest.cpp
   SafeWriteTest.cpp
+  SaveKeepsFileTest.cpp
   FileCommandsTest.cpp
   ConvertTest.cpp
   SourceFormsTest.cpp

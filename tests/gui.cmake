@@ -10,3 +10,12 @@ add_test(NAME gui_tests_high_density COMMAND gui_tests canvasScalesWithoutSmooth
 set_tests_properties(gui_tests_high_density PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
 
 add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_BINARY_DIR})
+
+add_executable(open_file_tests OpenFileTest.cpp)
+set_target_properties(open_file_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(open_file_tests PRIVATE murava_shell Qt6::Test)
+target_compile_definitions(open_file_tests PRIVATE MURAVA_PAINTER="$<TARGET_FILE:murava>" MURAVA_VERSION="${MURAVA_RELEASE}")
+add_dependencies(open_file_tests murava)
+murava_warnings(open_file_tests)
+add_test(NAME open_file_tests COMMAND open_file_tests)
+set_tests_properties(open_file_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,16 +1,52 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks the desktop integration.
+# Installs the build into a scratch prefix and checks the desktop integration:
+# the programs, the desktop file, the icon, the manual pages and the MIME
+# types, and that the MIME database built from them knows our files.
 set -euo pipefail
 build=$1
+here=$(dirname "$(realpath "$0")")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+fail() { echo "install_test: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" > /dev/null
 for f in bin/murava bin/murava-convert share/applications/murava.desktop \
-         share/icons/hicolor/scalable/apps/murava.svg; do
-  [ -e "$prefix/$f" ] || { echo "missing: $f"; exit 1; }
+         share/icons/hicolor/scalable/apps/murava.svg \
+         share/man/man1/murava.1.gz share/man/man1/murava-convert.1.gz \
+         share/mime/packages/murava.xml share/doc/murava/copyright share/doc/murava/changelog.gz; do
+  [ -e "$prefix/$f" ] || fail "missing: $f"
 done
 [ -x "$prefix/bin/murava" ] && [ -x "$prefix/bin/murava-convert" ]
-desktop-file-validate "$prefix/share/applications/murava.desktop"
-grep -q '^Categories=.*\bGraphics;' "$prefix/share/applications/murava.desktop"
-"$prefix/bin/murava-convert" --help | grep -q '^usage: murava-convert'
+"$prefix/bin/murava-convert" --help | grep '^usage: murava-convert' > /dev/null
+
+desktop=$prefix/share/applications/murava.desktop
+desktop-file-validate "$desktop"
+grep -q '^Categories=.*\bGraphics;' "$desktop" || fail "no Graphics category"
+grep -qx 'Exec=murava %f' "$desktop" || fail "Exec does not pass one file: $(grep '^Exec=' "$desktop")"
+
+# The installed pages are the sources, gzipped.
+for page in murava murava-convert; do
+  cmp <(gzip -dc "$prefix/share/man/man1/$page.1.gz") "$here/../resources/man/$page.1" ||
+    fail "share/man/man1/$page.1.gz is not resources/man/$page.1"
+done
+
+mime=$prefix/share/mime
+xmllint --noout --relaxng "$here/shared-mime-info.rng" "$mime/packages/murava.xml" 2> "$prefix/xmllint.log" ||
+  { cat "$prefix/xmllint.log" >&2; fail "the MIME types do not validate"; }
+XDG_DATA_DIRS=$prefix/share update-mime-database "$mime" 2> "$prefix/update.log"
+[ ! -s "$prefix/update.log" ] || { cat "$prefix/update.log" >&2; fail "update-mime-database complains"; }
+# Each type in the desktop file is defined, found by its extension, and
+# shows our icon.
+types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | grep .)
+[ -n "$types" ] || fail "the desktop file names no MIME type"
+for type in $types; do
+  glob=$(awk -F: -v t="$type" '$2 == t { print $3 }' "$mime/globs2")
+  [ -n "$glob" ] || fail "no glob for $type"
+  grep -qx "$type:murava" "$mime/icons" || fail "$type has not our icon"
+  [ -f "$mime/${type}.xml" ] || fail "$type is not in the database"
+done
+for ext in mrv atr; do
+  grep -q ":\*\.$ext\$" "$mime/globs2" || fail "*.$ext is not in the database"
+  # Globs match in any letter case unless marked case-sensitive.
+  if grep ":\*\.$ext:" "$mime/globs2" | grep cs > /dev/null; then fail "*.$ext is case-sensitive"; fi
+done
 echo "installed layout ok"
