@@ -4,6 +4,7 @@
 
 #include "TempDir.h"
 #include "files/Convert.h"
+#include "files/ConvertOptions.h"
 #include "model/Palette.h"
 
 namespace {
@@ -79,20 +80,59 @@ TEST_F(ConvertTest, UsageErrors) {
     const std::vector<std::vector<std::string>> bad = {
         {},
         {dir.file("ok.mrv")},
-        {dir.file("ok.scr"), dir.file("o.atr")},             // no loader for .scr
+        {dir.file("ok.gif"), dir.file("o.atr")},             // no loader for .gif
         {dir.file("ok.mrv"), dir.file("o.gif")},             // no writer for .gif
         {dir.file("ok.mrv"), dir.file("noext")},
         {"--view", "sideways", dir.file("ok.mrv"), dir.file("o.bmp")},
         {"--to", "gif", dir.file("ok.mrv"), dir.file("o.bmp")},
         {"--bogus", dir.file("ok.mrv"), dir.file("o.bmp")},
-        {dir.file("ok.mrv"), dir.file("o.bmp"), "extra"},
+        {"--view", "zx", "--view", "indexed", dir.file("ok.mrv"), dir.file("o.bmp")},
+        {"--view"},
+        {"--help", dir.file("ok.mrv"), dir.file("o.bmp")},   // --help and --version stand alone
+        {dir.file("ok.mrv"), dir.file("o.bmp"), "--help"},
+        {"--version", "--help"},
+        {"--", "--help"},
     };
     for (const auto& args : bad) {
         EXPECT_EQ(convert(args), 2) << (args.empty() ? "" : args[0]);
-        EXPECT_EQ(err.str().rfind("usage: murava-convert", 0), 0u);
+        EXPECT_NE(err.str().find("usage: murava-convert"), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.bmp")));
+}
+
+TEST_F(ConvertTest, HelpAndVersionAlone) {
     EXPECT_EQ(convert({"--help"}), 0);
     EXPECT_EQ(out.str().rfind("usage: murava-convert", 0), 0u);
+    EXPECT_EQ(err.str(), "");
+    // Every option of the table is listed with its values and default.
+    for (const ConvertOption& row : ConvertOptionTable) {
+        EXPECT_NE(out.str().find("--" + std::string(row.name)), std::string::npos) << row.name;
+        EXPECT_NE(out.str().find(std::string(row.choices)), std::string::npos) << row.name;
+        if (!row.defaultValue.empty()) {
+            EXPECT_NE(out.str().find("(default " + std::string(row.defaultValue) + ")"), std::string::npos) << row.name;
+        }
+    }
+    EXPECT_EQ(convert({"--version"}), 0);
+    EXPECT_EQ(out.str(), "murava-convert 0.9a\n");
+}
+
+TEST_F(ConvertTest, ValuesInAnyLetterCase) {
+    writeBytes(dir.file("grey.mrv"), Bytes(768, 2));
+    EXPECT_EQ(convert({"--view", "ZX", "--to", "BMP", "--from", "Mrv", dir.file("grey.mrv"), dir.file("a")}), 0);
+    EXPECT_EQ(convert({"--view=zx", dir.file("grey.mrv"), dir.file("b.bmp")}), 0);
+    EXPECT_EQ(readBytes(dir.file("a.bmp")), readBytes(dir.file("b.bmp")));
+    EXPECT_EQ(readBytes(dir.file("a.bmp"))[54], 192);  // the ZX view, not the flat one
+}
+
+TEST_F(ConvertTest, DoubleDashEndsTheOptions) {
+    writeBytes(dir.file("--x.mrv"), ramp());
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file(""));
+    EXPECT_EQ(convert({"--to", "atr", "--", "--x.mrv", "--help"}), 0) << err.str();
+    EXPECT_EQ(convert({"--x.mrv", "out.atr"}), 2);  // without "--" it is an unknown option
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(readBytes(dir.file("--help.atr")).size(), 768u);
 }
 
 // The installed program, run as a build script would.
