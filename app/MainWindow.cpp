@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolTip>
+#include <QWindow>
 
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
@@ -34,6 +35,11 @@ protected:
         if (statusBar) statusBar->setGeometry(0, height() - StatusBarWidget::Height, width(), StatusBarWidget::Height);
     }
 };
+
+bool isPointerEvent(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Leave;
+}
 
 }  // namespace
 
@@ -201,6 +207,7 @@ void MainWindow::showMessage(std::string_view title, std::string_view text) { ui
 void MainWindow::showCanvas() { canvas_->update(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && isPointerEvent(event->type())) canvas_->takeWindowMouse(event);
     if (event->type() == QEvent::MouseMove && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
         const QPoint at = centralWidget()->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         updateColorTip(centralWidget()->rect().contains(at) ? at.x() : -1);

@@ -1,14 +1,11 @@
 #include <QApplication>
-#include <QIcon>
 
+#include "app/Application.h"
 #include "app/MainWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("murava"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Murava painter"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/murava.svg")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("murava"));
+    configureApplication();
     MainWindow window;
     window.show();
     window.activateWindow();

@@ -286,7 +286,7 @@ private slots:
             {CanvasMouseEnter, 5, 6, 0},       {CanvasMouseMove, 7, 6, 0},
             {CanvasButtonPress, 7, 6, ButtonRight}, {CanvasMouseMove, -40, 900, ButtonRight},
             {CanvasRightClick, 20, 20, 0},     {CanvasButtonPress, 30, 30, ButtonLeft},
-            {CanvasButtonRelease, 600, 30, 0},
+            {CanvasButtonRelease, 600, 30, 0}, {CanvasMouseLeave, 600, 30, 0},  // let go outside: it has left
         };
         QCOMPARE(seen.size(), expected.size());
         for (std::size_t i = 0; i < seen.size(); ++i) {
