@@ -13,6 +13,7 @@
 
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
+#include "app/MenuMarkStyle.h"
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
@@ -93,7 +94,11 @@ MainWindow::MainWindow(FileUi* ui)
     }
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+// The menus go first: they use the style this window owns.
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    delete menuWidget();
+}
 
 void MainWindow::buildSwatches(QWidget* client) {
     for (int i = 0; i < palette::SlotCount; ++i) {
@@ -117,7 +122,11 @@ void MainWindow::buildSwatches(QWidget* client) {
 
 void MainWindow::buildMenus() {
     QMenu* menus[std::size(MenuTitles)];
-    for (std::size_t m = 0; m < std::size(MenuTitles); ++m) menus[m] = menuBar()->addMenu(QString::fromLatin1(MenuTitles[m]));
+    menuStyle_ = std::make_unique<MenuMarkStyle>();
+    for (std::size_t m = 0; m < std::size(MenuTitles); ++m) {
+        menus[m] = menuBar()->addMenu(QString::fromLatin1(MenuTitles[m]));
+        menus[m]->setStyle(menuStyle_.get());
+    }
     auto* views = new QActionGroup(this);
     for (const MenuRow& row : MenuRows) {
         if (!row.text) {

@@ -18,6 +18,7 @@
 class QAction;
 class QToolBar;
 class CanvasWidget;
+class MenuMarkStyle;
 class StatusBarWidget;
 class SwatchWidget;
 
@@ -69,6 +70,7 @@ private:
     void updateColorTip(int clientX);
     const QImage& swatchImage(int index) const;
 
+    std::unique_ptr<MenuMarkStyle> menuStyle_;  // of the menus
     std::unique_ptr<Core> core_;
     std::unique_ptr<FileUi> ownUi_;
     FileUi* ui_;

@@ -6,6 +6,7 @@ set(CMAKE_AUTORCC ON)
 add_library(murava_shell STATIC
   Application.cpp
   MainWindow.cpp
+  MenuMarkStyle.cpp
   CanvasWidget.cpp
   CanvasMouse.cpp
   SwatchWidget.cpp

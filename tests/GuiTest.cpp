@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -99,6 +100,38 @@ private slots:
         for (QShortcut* s : window->findChildren<QShortcut*>()) keys << s->key().toString();
         QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+N", "Ctrl+Q", "Ctrl+Z"}));
         for (QAction* a : window->findChildren<QAction*>()) QVERIFY(a->shortcut().isEmpty());
+    }
+
+    // Rendered as the user sees them: a mark before a checked item, nothing
+    // at all before an unchecked one (Fusion would draw an empty box there).
+    void menuMarksShowOnlyOnCheckedItems() {
+        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        window->runCommand(CommandLine);
+        const std::tuple<int, int, bool> rows[] = {
+            // menu, command, checked
+            {1, CommandViewZx, false}, {1, CommandViewIndexed, true}, {1, CommandGrid, false},
+            {2, CommandPen, false},    {2, CommandPickColor, false},  {2, CommandLine, true},
+            {2, CommandFill, false},   {2, CommandCircle, false},     {2, CommandUndo, false},
+        };
+        for (bool grid : {false, true}) {
+            if (grid) window->runCommand(CommandGrid);
+            for (const auto& [menuIndex, id, checkedTool] : rows) {
+                QMenu* menu = window->menuBar()->actions()[menuIndex]->menu();
+                menu->adjustSize();
+                const QImage shown = menu->grab().toImage();
+                const QRect row = menu->actionGeometry(window->menuAction(id));
+                const QRgb blank = shown.pixel(row.right() - 3, row.center().y());
+                int marked = 0;  // pixels of the mark column that are not background
+                for (int y = row.top() + 1; y < row.bottom(); ++y)
+                    for (int x = row.left() + 3; x < row.left() + 22; ++x) marked += shown.pixel(x, y) != blank;
+                const bool checked = id == CommandGrid ? grid : checkedTool;
+                QCOMPARE(window->menuAction(id)->isChecked(), checked);
+                if (checked)
+                    QVERIFY2(marked > 8, qPrintable(window->menuAction(id)->text()));
+                else
+                    QVERIFY2(marked == 0, qPrintable(window->menuAction(id)->text()));
+            }
+        }
     }
 
     void toolBarIsOneColumnOfSixButtons() {
