@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
-  xvfb xauth desktop-file-utils
+  xvfb xauth desktop-file-utils openbox x11-utils
 )
 
 install_missing() {

@@ -86,12 +86,25 @@ MainWindow::MainWindow(FileUi* ui)
     for (QWidget* child : findChildren<QWidget*>()) child->setMouseTracking(true);
     qApp->installEventFilter(this);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size();
-        move(area.x() + (area.width() - std::min(area.width(), outer.width())) / 2,
-             area.y() + (area.height() - std::min(area.height(), outer.height())) / 2);
-    }
+    centreOnScreen();
+}
+
+// With the outer size, frame included: the window manager adds the frame
+// only once the window is shown, and then the window is centred once more.
+void MainWindow::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - std::min(area.width(), outer.width())) / 2,
+         area.y() + (area.height() - std::min(area.height(), outer.height())) / 2);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (centredInFrame_ || frameGeometry().size() == size()) return;
+    centredInFrame_ = true;
+    centreOnScreen();
 }
 
 // The menus go first: they use the style this window owns.

@@ -46,6 +46,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     struct Core {
@@ -61,6 +62,7 @@ private:
     void showMessage(std::string_view title, std::string_view text) override;
     void showCanvas() override;
 
+    void centreOnScreen();
     void buildSwatches(QWidget* client);
     void buildMenus();
     void buildShortcuts();
@@ -81,4 +83,5 @@ private:
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    bool centredInFrame_ = false;
 };

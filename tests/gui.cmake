@@ -22,3 +22,9 @@ foreach(scale 1 2 1.5)
 endforeach()
 
 add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_BINARY_DIR})
+
+# On a real X server with a window manager (see the script).
+murava_gui_test(window_system_tests WindowSystemTest.cpp)
+add_test(NAME window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh
+         $<TARGET_FILE:window_system_tests>)
+set_tests_properties(window_system PROPERTIES SKIP_RETURN_CODE 77)
