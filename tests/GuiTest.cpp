@@ -1,6 +1,10 @@
 // The real window on the offscreen platform, driven with Qt Test.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -21,6 +25,7 @@
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
+#include "files/FileFilters.h"
 #include "model/Palette.h"
 
 class GuiTest : public QObject {
@@ -37,6 +42,14 @@ class GuiTest : public QObject {
     void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
+    }
+    // The Save or Open button of Qt's file dialog, clicked.
+    static void clickAccept(QFileDialog* dialog) {
+        auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QVERIFY(box);
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) return QTest::mouseClick(button, Qt::LeftButton);
+        QFAIL("no Save or Open button");
     }
     Pixel canvasPixel(int x, int y) const { return window->renderer().canvasImage().at(x, y); }
     QString statusTip() const { return window->statusBarWidget()->toolTip(); }
@@ -386,6 +399,91 @@ private slots:
 
         QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
         QVERIFY(qtUi.openDialog("Please choose file to load", dir.path().string() + "/", filters, 0).name.empty());
+    }
+
+    // On Qt's real dialog, as the user works it: the name typed or offered
+    // comes back as it stands whichever file type is picked, before or after.
+    void fileDialogNeverRewritesTheName() {
+        TempDir dir;
+        QtFileUi qtUi(window.get());
+        std::array<FilterRow, SaveFilter.size()> filters;
+        for (std::size_t i = 0; i < filters.size(); ++i) filters[i] = SaveFilter[i].filter;
+        const struct {
+            const char* offered;  // the default file's name
+            const char* typed;    // nullptr: the offered name is kept
+            int type;
+            bool typeFirst;
+        } cases[] = {
+            {"", "holiday.2024", 4, false}, {"", "holiday.2024", 4, true},  {"rw.scr", nullptr, 0, false},
+            {"keep.atr", nullptr, 3, false}, {"pic.png", "pic.bmp", 5, false}, {"pic.png", "pic.bmp", 5, true},
+        };
+        for (const auto& c : cases) {
+            const QString expected = QString::fromStdString(dir.file(c.typed ? c.typed : c.offered));
+            QString nameAfterPick;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                QVERIFY(name && types);
+                const auto type = [&] {
+                    while (types->currentIndex() < c.type) QTest::keyClick(types, Qt::Key_Down);
+                    while (types->currentIndex() > c.type) QTest::keyClick(types, Qt::Key_Up);
+                    nameAfterPick = name->text();
+                };
+                if (c.typeFirst) type();
+                if (c.typed) {
+                    name->selectAll();
+                    QTest::keyClicks(name, QString::fromLatin1(c.typed));  // in the folder the dialog shows
+                }
+                if (!c.typeFirst) type();
+                clickAccept(dialog);
+                if (dialog->isVisible()) dialog->reject();  // not accepted: the test fails below
+            });
+            const DialogChoice chosen = qtUi.saveDialog("Please choose file to save", dir.file(c.offered), filters, 1);
+            QCOMPARE(QString::fromStdString(chosen.name), expected);
+            QCOMPARE(chosen.pattern, c.type);
+            if (!c.typeFirst) QCOMPARE(QFileInfo(nameAfterPick).fileName(), QFileInfo(expected).fileName());
+        }
+    }
+
+    // A name in a folder that does not exist: the usual notice, and the
+    // dialog stays open for another name.
+    void fileDialogsRefuseANameInAMissingFolder() {
+        TempDir dir;
+        QtFileUi qtUi(window.get());
+        const auto filters = std::array<FilterRow, 2>{{{"mrv indexed(*.mrv)", "*.mrv"}, {"ZX attributes(*.atr)", "*.atr"}}};
+        for (bool saving : {true, false}) {
+            QString notice;
+            bool stayedOpen = false;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                QTimer::singleShot(0, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!box) return;
+                    notice = box->windowTitle() + QLatin1Char('|') + box->text();
+                    box->accept();
+                });
+                name->selectAll();
+                QTest::keyClicks(name, QStringLiteral("missing/pic.mrv"));
+                clickAccept(dialog);
+                stayedOpen = dialog->isVisible();
+                name->selectAll();
+                QTest::keyClicks(name, QStringLiteral("pic.mrv"));
+                clickAccept(dialog);
+                if (dialog->isVisible()) dialog->reject();
+            });
+            const std::string title = saving ? "Please choose file to save" : "Please choose file to load";
+            const DialogChoice chosen = saving ? qtUi.saveDialog(title, dir.file("x"), filters, 0)
+                                               : qtUi.openDialog(title, dir.path().string() + "/", filters, 0);
+            QVERIFY(stayedOpen);
+            QCOMPARE(notice, QString::fromStdString(title) + QStringLiteral("|") + QString::fromStdString(dir.file("missing")) +
+                                 QStringLiteral("\nDirectory not found.\nPlease verify the correct directory name was given."));
+            QCOMPARE(QString::fromStdString(chosen.name), QString::fromStdString(dir.file("pic.mrv")));
+        }
     }
 
     void messageBoxHasOneOkButton() {
