@@ -2,15 +2,22 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <optional>
 
 #include "files/FileNames.h"
 
 namespace {
 
 QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+bool isUserInput(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel;
+}
 
 // Qt's own file dialog (never the desktop's, whose ways we cannot hold to)
 // with two of its habits undone. It replaced the extension in the name field
@@ -28,28 +35,39 @@ public:
         const QStringList files = selectedFiles();
         if (!files.isEmpty() && !QFileInfo(files.first()).isDir() && !QFileInfo(files.first()).dir().exists()) {
             QMessageBox::warning(this, windowTitle(),
-                                 tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                                 QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
                                      .arg(QDir::toNativeSeparators(QFileInfo(files.first()).path())));
             return;
         }
         QFileDialog::accept();
     }
 
+protected:
+    // Every pick of a type begins with the mouse, a key or the wheel on the
+    // type box (its list opens from there): the name as it stands then is kept.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == types_ && isUserInput(event->type())) nameBeforePick_ = name_->text();
+        return QFileDialog::eventFilter(watched, event);
+    }
+
 private:
-    // Qt applies the type in a slot of the type box's activation, where it also
-    // rewrites the name; that slot now runs between taking the name and putting
-    // it back.
+    // Qt rewrites the name in its own slot of the type box's activation,
+    // connected before this one, so this one puts the name back.
     void keepNameWhenTypeChanges() {
-        auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!types || !name) return;
-        if (!disconnect(types, SIGNAL(activated(int)), this, SLOT(_q_useNameFilter(int)))) return;
-        connect(types, &QComboBox::activated, this, [this, name](int index) {
-            const QString kept = name->text();
-            QMetaObject::invokeMethod(this, "_q_useNameFilter", Qt::DirectConnection, Q_ARG(int, index));
-            if (name->text() != kept) name->setText(kept);
+        types_ = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!types_ || !name_) return;
+        types_->installEventFilter(this);
+        connect(name_, &QLineEdit::textEdited, this, [this] { nameBeforePick_.reset(); });
+        connect(types_, &QComboBox::activated, this, [this] {
+            if (nameBeforePick_ && name_->text() != *nameBeforePick_) name_->setText(*nameBeforePick_);
+            nameBeforePick_.reset();
         });
     }
+
+    QComboBox* types_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    std::optional<QString> nameBeforePick_;
 };
 
 }  // namespace

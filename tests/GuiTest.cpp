@@ -1,6 +1,7 @@
 // The real window on the offscreen platform, driven with Qt Test.
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -413,9 +414,13 @@ private slots:
             const char* typed;    // nullptr: the offered name is kept
             int type;
             bool typeFirst;
+            bool fromList;  // picked in the list the type box opens on a click, else with the arrow keys on it
         } cases[] = {
-            {"", "holiday.2024", 4, false}, {"", "holiday.2024", 4, true},  {"rw.scr", nullptr, 0, false},
-            {"keep.atr", nullptr, 3, false}, {"pic.png", "pic.bmp", 5, false}, {"pic.png", "pic.bmp", 5, true},
+            {"", "holiday.2024", 4, false, false}, {"", "holiday.2024", 4, true, false},
+            {"rw.scr", nullptr, 0, false, false},  {"keep.atr", nullptr, 3, false, false},
+            {"pic.png", "pic.bmp", 5, false, false}, {"pic.png", "pic.bmp", 5, true, false},
+            {"", "holiday.2024", 4, false, true},  {"rw.scr", nullptr, 0, false, true},
+            {"pic.png", "pic.bmp", 1, false, true},  // the type shown already, picked again
         };
         for (const auto& c : cases) {
             const QString expected = QString::fromStdString(dir.file(c.typed ? c.typed : c.offered));
@@ -427,6 +432,15 @@ private slots:
                 auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
                 QVERIFY(name && types);
                 const auto type = [&] {
+                    if (c.fromList) {
+                        QTest::mouseClick(types, Qt::LeftButton);
+                        QAbstractItemView* list = types->view();
+                        QTRY_VERIFY(list->isVisible());
+                        while (list->currentIndex().row() < c.type) QTest::keyClick(list, Qt::Key_Down);
+                        while (list->currentIndex().row() > c.type) QTest::keyClick(list, Qt::Key_Up);
+                        QTest::keyClick(list, Qt::Key_Return);
+                        QTRY_VERIFY(!list->isVisible());
+                    }
                     while (types->currentIndex() < c.type) QTest::keyClick(types, Qt::Key_Down);
                     while (types->currentIndex() > c.type) QTest::keyClick(types, Qt::Key_Up);
                     nameAfterPick = name->text();
