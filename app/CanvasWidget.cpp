@@ -41,9 +41,8 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
 
 void CanvasWidget::takeWindowMouse(QEvent* event) {
     fromWindow_ = true;
-    if (event->type() == QEvent::Leave) {
-        mouse_.left(mapFromGlobal(QCursor::pos()).x(), mapFromGlobal(QCursor::pos()).y(),
-                    buttonBits(QGuiApplication::mouseButtons()));
+    if (event->type() == QEvent::Leave) {  // where the pointer was last seen
+        mouse_.left(lastWindowAt_.x(), lastWindowAt_.y(), buttonBits(QGuiApplication::mouseButtons()));
         return;
     }
     const auto& mouse = *static_cast<const QMouseEvent*>(event);
@@ -52,6 +51,7 @@ void CanvasWidget::takeWindowMouse(QEvent* event) {
     // as a double click; the press is the one taken.
     if (mouse.type() == QEvent::MouseButtonDblClick) return;
     const QPoint at = floorPoint(mapFrom(window(), mouse.position()));
+    lastWindowAt_ = at;
     take(mouse, at, mouse.type() == QEvent::MouseButtonPress && isDoubleClick(mouse, at));
 }
 

@@ -53,6 +53,7 @@ private:
     CanvasMouse mouse_{handler_};
     bool fromWindow_ = false;
     WindowEvent lastWindowEvent_;
+    QPoint lastWindowAt_;
     // The last press that may begin a double click.
     int lastPressButton_ = 0;
     quint64 lastPressTime_ = 0;

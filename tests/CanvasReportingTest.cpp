@@ -201,6 +201,46 @@ private slots:
         for (int c : window->picture().cells) QVERIFY(c != 40);
     }
 
+    // Through the window: press, click, double click at the second press,
+    // click; two presses far apart in time are two plain presses.
+    void doubleClickIsReportedAtTheSecondPress() {
+        mouse->move(canvas(), QPointF(40, 40));
+        recordEventsAfter([&] { mouse->doubleClick(canvas(), QPointF(40.5, 40.5)); });
+        std::vector<Seen> kinds;
+        for (const CanvasEvent& e : seen)
+            if (e.kind != CanvasMouseMove) kinds.emplace_back(int(e.kind), e.mouseX, e.mouseY, e.buttons);
+        const std::vector<Seen> expected = {
+            {CanvasButtonPress, 40, 40, ButtonLeft}, {CanvasLeftClick, 40, 40, 0},
+            {CanvasDoubleClick, 40, 40, ButtonLeft}, {CanvasLeftClick, 40, 40, 0},
+        };
+        QCOMPARE(kinds, expected);
+        recordEventsAfter([&] {
+            mouse->click(canvas(), QPointF(40, 40));
+            mouse->click(canvas(), QPointF(40, 40));
+        });
+        QVERIFY(!anyOf(CanvasDoubleClick));
+    }
+
+    // Leaving the window from the canvas is a leave; with the canvas holding
+    // the mouse the moves outside still come (the X server keeps them ours).
+    void leavingTheWindowFromTheCanvasIsALeave() {
+        mouse->move(canvas(), QPointF(500, 10));
+        recordEventsAfter([&] { mouse->leaveWindow(); });
+        QCOMPARE(last(), Seen(CanvasMouseLeave, 500, 10, 0));
+        QCOMPARE(seen.size(), std::size_t(1));
+        mouse->move(canvas(), QPointF(501, 10));  // back in
+        QCOMPARE(last(), Seen(CanvasMouseEnter, 501, 10, 0));
+        mouse->press(canvas(), QPointF(501, 10), Qt::LeftButton);
+        recordEventsAfter([&] {
+            mouse->leaveWindow();
+            mouse->move(canvas(), QPointF(700, 10));
+        });
+        QCOMPARE(last(), Seen(CanvasMouseMove, 700, 10, ButtonLeft));
+        QVERIFY(!anyOf(CanvasMouseLeave));
+        mouse->release(canvas(), QPointF(700, 10), Qt::LeftButton);
+        QCOMPARE(last(), Seen(CanvasMouseLeave, 700, 10, 0));
+    }
+
 private:
     template <typename F>
     void recordEventsAfter(F&& action) {

@@ -26,12 +26,25 @@ public:
         press(in, at, button);
         release(in, at, button);
     }
+    // Two clicks close enough in time and place to be a double click.
+    void doubleClick(const QWidget* in, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+        press(in, at, button);
+        close_ = true;
+        release(in, at, button);
+        click(in, at, button);
+        close_ = false;
+    }
+    // The pointer leaves the window for the desktop.
+    void leaveWindow() {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(window_->windowHandle(), &leave);
+    }
 
 private:
     void send(const QWidget* in, QPointF at, Qt::MouseButton button, QEvent::Type type) {
         const QPointF local = in->mapTo(window_, at);
         QWindow* handle = window_->windowHandle();
-        QTest::lastMouseTimestamp += 1000;  // never close enough to make a double click
+        QTest::lastMouseTimestamp += close_ ? 10 : 1000;  // else never close enough to make a double click
         qt_handleMouseEvent(handle, local, handle->mapToGlobal(local), held_, button, type, Qt::NoModifier,
                             QTest::lastMouseTimestamp);
         QCoreApplication::processEvents();
@@ -39,4 +52,5 @@ private:
 
     QWidget* window_;
     Qt::MouseButtons held_;
+    bool close_ = false;
 };
