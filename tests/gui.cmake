@@ -27,5 +27,5 @@ add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_te
 murava_gui_test(window_system_tests WindowSystemTest.cpp)
 add_test(NAME window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh
          $<TARGET_FILE:window_system_tests>)
-set_tests_properties(window_system PROPERTIES SKIP_RETURN_CODE 77
+set_tests_properties(window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
   ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")
