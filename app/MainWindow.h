@@ -18,6 +18,7 @@
 class QAction;
 class QToolBar;
 class CanvasWidget;
+class MenuMarkStyle;
 class StatusBarWidget;
 class SwatchWidget;
 
@@ -47,6 +48,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     struct Core {
@@ -62,6 +64,7 @@ private:
     void showMessage(std::string_view title, std::string_view text) override;
     void showCanvas() override;
 
+    void centreOnScreen();
     void buildSwatches(QWidget* client);
     void buildMenus();
     void buildShortcuts();
@@ -71,6 +74,7 @@ private:
     void updateColorTip(int clientX);
     const QImage& swatchImage(int index) const;
 
+    std::unique_ptr<MenuMarkStyle> menuStyle_;  // of the menus
     std::unique_ptr<Core> core_;
     std::unique_ptr<FileUi> ownUi_;
     FileUi* ui_;
@@ -81,4 +85,5 @@ private:
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    bool centredInFrame_ = false;
 };
