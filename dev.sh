@@ -14,7 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
-  xvfb xauth desktop-file-utils
+  pasmo z80asm libz80ex-dev
+  xvfb xauth desktop-file-utils openbox
   dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info qt6-image-formats-plugins x11-utils
 )
 

@@ -9,10 +9,12 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolTip>
+#include <QWindow>
 
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
 #include "app/ImportDialog.h"
+#include "app/MenuMarkStyle.h"
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
@@ -36,6 +38,11 @@ protected:
         if (statusBar) statusBar->setGeometry(0, height() - StatusBarWidget::Height, width(), StatusBarWidget::Height);
     }
 };
+
+bool isPointerEvent(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Leave;
+}
 
 }  // namespace
 
@@ -81,15 +88,32 @@ MainWindow::MainWindow(FileUi* ui)
     for (QWidget* child : findChildren<QWidget*>()) child->setMouseTracking(true);
     qApp->installEventFilter(this);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size();
-        move(area.x() + (area.width() - std::min(area.width(), outer.width())) / 2,
-             area.y() + (area.height() - std::min(area.height(), outer.height())) / 2);
-    }
+    centreOnScreen();
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+// With the outer size, frame included: the window manager adds the frame
+// only once the window is shown, and then the window is centred once more.
+void MainWindow::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - std::min(area.width(), outer.width())) / 2,
+         area.y() + (area.height() - std::min(area.height(), outer.height())) / 2);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (centredInFrame_ || frameGeometry().size() == size()) return;
+    centredInFrame_ = true;
+    centreOnScreen();
+}
+
+// The menus go first: they use the style this window owns.
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    delete menuWidget();
+}
 
 void MainWindow::buildSwatches(QWidget* client) {
     for (int i = 0; i < palette::SlotCount; ++i) {
@@ -113,7 +137,11 @@ void MainWindow::buildSwatches(QWidget* client) {
 
 void MainWindow::buildMenus() {
     QMenu* menus[std::size(MenuTitles)];
-    for (std::size_t m = 0; m < std::size(MenuTitles); ++m) menus[m] = menuBar()->addMenu(QString::fromLatin1(MenuTitles[m]));
+    menuStyle_ = std::make_unique<MenuMarkStyle>();
+    for (std::size_t m = 0; m < std::size(MenuTitles); ++m) {
+        menus[m] = menuBar()->addMenu(QString::fromLatin1(MenuTitles[m]));
+        menus[m]->setStyle(menuStyle_.get());
+    }
     auto* views = new QActionGroup(this);
     for (const MenuRow& row : MenuRows) {
         if (!row.text) {
@@ -225,6 +253,7 @@ std::optional<imaging::CellIndices> MainWindow::chooseConversion(const imaging::
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && isPointerEvent(event->type())) canvas_->takeWindowMouse(event);
     if (event->type() == QEvent::MouseMove && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
         const QPoint at = centralWidget()->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         updateColorTip(centralWidget()->rect().contains(at) ? at.x() : -1);

@@ -19,6 +19,7 @@
 class QAction;
 class QToolBar;
 class CanvasWidget;
+class MenuMarkStyle;
 class StatusBarWidget;
 class SwatchWidget;
 
@@ -52,6 +53,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     struct Core {
@@ -70,6 +72,7 @@ private:
                                                          imaging::ImportOptions& options) override;
     ImportTarget importTarget();
 
+    void centreOnScreen();
     void buildSwatches(QWidget* client);
     void buildMenus();
     void buildShortcuts();
@@ -79,6 +82,7 @@ private:
     void updateColorTip(int clientX);
     const QImage& swatchImage(int index) const;
 
+    std::unique_ptr<MenuMarkStyle> menuStyle_;  // of the menus
     std::unique_ptr<Core> core_;
     std::unique_ptr<FileUi> ownUi_;
     FileUi* ui_;
@@ -89,4 +93,5 @@ private:
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    bool centredInFrame_ = false;
 };

@@ -16,8 +16,10 @@ void SwatchWidget::paintEvent(QPaintEvent*) {
 }
 
 // A double click still begins with the press that selects; the double click
-// itself is not a click.
+// itself is not a click. Qt also brings the swatch a press made elsewhere while
+// one made on it is held; that press belongs to whatever is under the pointer.
 void SwatchWidget::mousePressEvent(QMouseEvent* event) {
+    if (!rect().contains(event->position().toPoint())) return;
     if (event->button() == Qt::LeftButton) emit leftClicked(index_);
     if (event->button() == Qt::RightButton) emit rightClicked(index_);
 }

@@ -4,8 +4,11 @@ set(CMAKE_AUTORCC ON)
 
 # Everything of the window but main(), so the GUI tests drive the real thing.
 add_library(murava_shell STATIC
+  Application.cpp
   MainWindow.cpp
+  MenuMarkStyle.cpp
   CanvasWidget.cpp
+  CanvasMouse.cpp
   SwatchWidget.cpp
   StatusBarWidget.cpp
   QtFileUi.cpp

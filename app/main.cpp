@@ -1,19 +1,17 @@
 #include <QApplication>
-#include <QIcon>
 #include <QTimer>
 
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/PainterCommandLine.h"
 
 int main(int argc, char** argv) {
     if (const auto status = answerWithoutWindow(argc, argv)) return *status;
     QApplication app(argc, argv);
+    configureApplication();
     namePainter();
     const PainterCommand command = parsePainterCommandLine(QCoreApplication::arguments());
     if (!command.start) return printAnswer(command);
-    QApplication::setApplicationDisplayName(QStringLiteral("Murava painter"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/murava.svg")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("murava"));
     MainWindow window;
     window.show();
     window.activateWindow();

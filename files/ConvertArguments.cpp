@@ -75,7 +75,7 @@ std::string convertHelpText() {
     for (const ConvertOption& row : ConvertOptionTable) {
         std::string left = "  --" + std::string(row.name);
         if (!row.valueName.empty()) left += " " + std::string(row.choices.empty() ? row.valueName : row.choices);
-        text += left + std::string(left.size() < 34 ? 34 - left.size() : 1, ' ') + std::string(row.help);
+        text += left + std::string(left.size() < 38 ? 38 - left.size() : 1, ' ') + std::string(row.help);
         if (!row.defaultValue.empty()) text += " (default " + std::string(row.defaultValue) + ")";
         text += "\n";
     }

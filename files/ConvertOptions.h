@@ -15,15 +15,17 @@ struct ConvertOption {
     std::string_view help;
 };
 
-inline constexpr std::array<ConvertOption, 10> ConvertOptionTable = {{
+inline constexpr std::array<ConvertOption, 12> ConvertOptionTable = {{
     {"view", "VIEW", "zx|indexed", "indexed", "the view a BMP or PNG shows"},
     {"from", "FORM", "mrv|atr|image|scr|tap", "", "the input form (default: from INPUT's extension; png jpg jpeg gif bmp webp tif tiff are an image)"},
-    {"to", "FORM", "mrv|atr|scr|tap|bmp|png", "", "the output form (default: from OUTPUT's extension)"},
+    {"to", "FORM", "mrv|atr|scr|tap|bmp|png|asm|h", "", "the output form (default: from OUTPUT's extension)"},
     {"fit", "FIT", "crop|pad|stretch", "crop", "how an image fills the 32 x 24 cells"},
     {"pad", "INDEX", "", "0", "the palette index 0..71 of pad bars and transparent pixels"},
     {"match", "TERMS", "screen|display", "screen", "an image's cells to the mixes as a Spectrum shows them, or to their display colours"},
     {"dither", "DITHER", "none|diffuse", "none", "error diffusion over the cells of an image"},
     {"strength", "S", "", "1", "the strength of the diffusion, 0..1"},
+    {"fps", "N", "", "10", "frames a second of an animation tape (two or more INPUTs), 1..50"},
+    {"once", "", "", "", "an animation tape stops on its last frame instead of looping"},
     {"help", "", "", "", "print this help and exit (only as the sole argument)"},
     {"version", "", "", "", "print the version and exit (only as the sole argument)"},
 }};

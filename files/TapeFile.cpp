@@ -92,3 +92,15 @@ std::array<std::uint8_t, TapeSize> buildTape(const Picture& picture) {
     *out = tapeChecksum(&*flag, 1 + zx::CellCount);
     return tape;
 }
+
+std::span<const std::uint8_t> loaderLine(unsigned number) {
+    constexpr std::size_t ProgramStart = 24, ProgramEnd = sizeof TapeLoaderBlock - 1;  // after the data block's length and flag
+    std::size_t at = ProgramStart;
+    while (at + 4 <= ProgramEnd) {
+        const std::size_t length = TapeLoaderBlock[at + 2] | TapeLoaderBlock[at + 3] << 8;
+        if ((TapeLoaderBlock[at] << 8 | TapeLoaderBlock[at + 1]) == static_cast<int>(number))
+            return {TapeLoaderBlock + at, 4 + length};
+        at += 4 + length;
+    }
+    return {};
+}

@@ -31,8 +31,10 @@ bool Picture::restoreUndo() {
     if (!undoAvailable) return false;
     undoAvailable = false;
     cells = undoCells;
+    // An index without a palette slot (only a malformed file brings one)
+    // has no attribute to restore, so its byte stays as it is.
     for (std::size_t i = 0; i < zx::CellCount; ++i)
-        attributes()[i] = palette::attributeOf(cells[i]);
+        if (cells[i] < palette::SlotCount) attributes()[i] = palette::attributeOf(cells[i]);
     return true;
 }
 

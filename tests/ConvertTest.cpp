@@ -247,3 +247,14 @@ TEST_F(ConvertTest, CommandLineProgramImportsAPicture) {
     EXPECT_EQ(atr[0], palette::attributeOf(15));
     EXPECT_EQ(atr[31], palette::attributeOf(11));
 }
+
+// The frames of an animation tape may be pictures too, imported as one is.
+TEST_F(ConvertTest, PicturesAsAnimationFrames) {
+    writeHalves(dir.file("one.png"));
+    writeBytes(dir.file("two.atr"), Bytes(768, 0x47));
+    EXPECT_EQ(convert({"--fit", "stretch", dir.file("one.png"), dir.file("two.atr"), dir.file("anim.tap")}), 0) << err.str();
+    EXPECT_GT(readBytes(dir.file("anim.tap")).size(), 944u);
+    EXPECT_EQ(convert({"--pad", "80", dir.file("one.png"), dir.file("two.atr"), dir.file("bad.tap")}), 2);
+    EXPECT_NE(err.str().find("--pad takes"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bad.tap")));
+}

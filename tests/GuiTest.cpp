@@ -1,12 +1,18 @@
 // The real window on the offscreen platform, driven with Qt Test.
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -20,6 +26,7 @@
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
+#include "files/FileFilters.h"
 #include "model/Palette.h"
 
 class GuiTest : public QObject {
@@ -36,6 +43,14 @@ class GuiTest : public QObject {
     void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
+    }
+    // The Save or Open button of Qt's file dialog, clicked.
+    static void clickAccept(QFileDialog* dialog) {
+        auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QVERIFY(box);
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) return QTest::mouseClick(button, Qt::LeftButton);
+        QFAIL("no Save or Open button");
     }
     Pixel canvasPixel(int x, int y) const { return window->renderer().canvasImage().at(x, y); }
     QString statusTip() const { return window->statusBarWidget()->toolTip(); }
@@ -99,6 +114,38 @@ private slots:
         for (QShortcut* s : window->findChildren<QShortcut*>()) keys << s->key().toString();
         QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+N", "Ctrl+Q", "Ctrl+Z", "Ctrl+I"}));
         for (QAction* a : window->findChildren<QAction*>()) QVERIFY(a->shortcut().isEmpty());
+    }
+
+    // Rendered as the user sees them: a mark before a checked item, nothing
+    // at all before an unchecked one (Fusion would draw an empty box there).
+    void menuMarksShowOnlyOnCheckedItems() {
+        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        window->runCommand(CommandLine);
+        const std::tuple<int, int, bool> rows[] = {
+            // menu, command, checked
+            {1, CommandViewZx, false}, {1, CommandViewIndexed, true}, {1, CommandGrid, false},
+            {2, CommandPen, false},    {2, CommandPickColor, false},  {2, CommandLine, true},
+            {2, CommandFill, false},   {2, CommandCircle, false},     {2, CommandUndo, false},
+        };
+        for (bool grid : {false, true}) {
+            if (grid) window->runCommand(CommandGrid);
+            for (const auto& [menuIndex, id, checkedTool] : rows) {
+                QMenu* menu = window->menuBar()->actions()[menuIndex]->menu();
+                menu->adjustSize();
+                const QImage shown = menu->grab().toImage();
+                const QRect row = menu->actionGeometry(window->menuAction(id));
+                const QRgb blank = shown.pixel(row.right() - 3, row.center().y());
+                int marked = 0;  // pixels of the mark column that are not background
+                for (int y = row.top() + 1; y < row.bottom(); ++y)
+                    for (int x = row.left() + 3; x < row.left() + 22; ++x) marked += shown.pixel(x, y) != blank;
+                const bool checked = id == CommandGrid ? grid : checkedTool;
+                QCOMPARE(window->menuAction(id)->isChecked(), checked);
+                if (checked)
+                    QVERIFY2(marked > 8, qPrintable(window->menuAction(id)->text()));
+                else
+                    QVERIFY2(marked == 0, qPrintable(window->menuAction(id)->text()));
+            }
+        }
     }
 
     void toolBarIsOneColumnOfSixButtons() {
@@ -286,7 +333,7 @@ private slots:
             {CanvasMouseEnter, 5, 6, 0},       {CanvasMouseMove, 7, 6, 0},
             {CanvasButtonPress, 7, 6, ButtonRight}, {CanvasMouseMove, -40, 900, ButtonRight},
             {CanvasRightClick, 20, 20, 0},     {CanvasButtonPress, 30, 30, ButtonLeft},
-            {CanvasButtonRelease, 600, 30, 0},
+            {CanvasButtonRelease, 600, 30, 0}, {CanvasMouseLeave, 600, 30, 0},  // let go outside: it has left
         };
         QCOMPARE(seen.size(), expected.size());
         for (std::size_t i = 0; i < seen.size(); ++i) {
@@ -353,6 +400,104 @@ private slots:
 
         QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
         QVERIFY(qtUi.openDialog("Please choose file to load", dir.path().string() + "/", filters, 0).name.empty());
+    }
+
+    // On Qt's real dialog, as the user works it: the name typed or offered
+    // comes back as it stands whichever file type is picked, before or after.
+    void fileDialogNeverRewritesTheName() {
+        TempDir dir;
+        QtFileUi qtUi(window.get());
+        std::array<FilterRow, SaveFilter.size()> filters;
+        for (std::size_t i = 0; i < filters.size(); ++i) filters[i] = SaveFilter[i].filter;
+        const struct {
+            const char* offered;  // the default file's name
+            const char* typed;    // nullptr: the offered name is kept
+            int type;
+            bool typeFirst;
+            bool fromList;  // picked in the list the type box opens on a click, else with the arrow keys on it
+        } cases[] = {
+            {"", "holiday.2024", 4, false, false}, {"", "holiday.2024", 4, true, false},
+            {"rw.scr", nullptr, 0, false, false},  {"keep.atr", nullptr, 3, false, false},
+            {"pic.png", "pic.bmp", 5, false, false}, {"pic.png", "pic.bmp", 5, true, false},
+            {"", "holiday.2024", 4, false, true},  {"rw.scr", nullptr, 0, false, true},
+            {"pic.png", "pic.bmp", 1, false, true},  // the type shown already, picked again
+        };
+        for (const auto& c : cases) {
+            const QString expected = QString::fromStdString(dir.file(c.typed ? c.typed : c.offered));
+            QString nameAfterPick;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                QVERIFY(name && types);
+                const auto type = [&] {
+                    if (c.fromList) {
+                        QTest::mouseClick(types, Qt::LeftButton);
+                        QAbstractItemView* list = types->view();
+                        QTRY_VERIFY(list->isVisible());
+                        while (list->currentIndex().row() < c.type) QTest::keyClick(list, Qt::Key_Down);
+                        while (list->currentIndex().row() > c.type) QTest::keyClick(list, Qt::Key_Up);
+                        QTest::keyClick(list, Qt::Key_Return);
+                        QTRY_VERIFY(!list->isVisible());
+                    }
+                    while (types->currentIndex() < c.type) QTest::keyClick(types, Qt::Key_Down);
+                    while (types->currentIndex() > c.type) QTest::keyClick(types, Qt::Key_Up);
+                    nameAfterPick = name->text();
+                };
+                if (c.typeFirst) type();
+                if (c.typed) {
+                    name->selectAll();
+                    QTest::keyClicks(name, QString::fromLatin1(c.typed));  // in the folder the dialog shows
+                }
+                if (!c.typeFirst) type();
+                clickAccept(dialog);
+                if (dialog->isVisible()) dialog->reject();  // not accepted: the test fails below
+            });
+            const DialogChoice chosen = qtUi.saveDialog("Please choose file to save", dir.file(c.offered), filters, 1);
+            QCOMPARE(QString::fromStdString(chosen.name), expected);
+            QCOMPARE(chosen.pattern, c.type);
+            if (!c.typeFirst) QCOMPARE(QFileInfo(nameAfterPick).fileName(), QFileInfo(expected).fileName());
+        }
+    }
+
+    // A name in a folder that does not exist: the usual notice, and the
+    // dialog stays open for another name.
+    void fileDialogsRefuseANameInAMissingFolder() {
+        TempDir dir;
+        QtFileUi qtUi(window.get());
+        const auto filters = std::array<FilterRow, 2>{{{"mrv indexed(*.mrv)", "*.mrv"}, {"ZX attributes(*.atr)", "*.atr"}}};
+        for (bool saving : {true, false}) {
+            QString notice;
+            bool stayedOpen = false;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                QTimer::singleShot(0, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!box) return;
+                    notice = box->windowTitle() + QLatin1Char('|') + box->text();
+                    box->accept();
+                });
+                name->selectAll();
+                QTest::keyClicks(name, QStringLiteral("missing/pic.mrv"));
+                clickAccept(dialog);
+                stayedOpen = dialog->isVisible();
+                name->selectAll();
+                QTest::keyClicks(name, QStringLiteral("pic.mrv"));
+                clickAccept(dialog);
+                if (dialog->isVisible()) dialog->reject();
+            });
+            const std::string title = saving ? "Please choose file to save" : "Please choose file to load";
+            const DialogChoice chosen = saving ? qtUi.saveDialog(title, dir.file("x"), filters, 0)
+                                               : qtUi.openDialog(title, dir.path().string() + "/", filters, 0);
+            QVERIFY(stayedOpen);
+            QCOMPARE(notice, QString::fromStdString(title) + QStringLiteral("|") + QString::fromStdString(dir.file("missing")) +
+                                 QStringLiteral("\nDirectory not found.\nPlease verify the correct directory name was given."));
+            QCOMPARE(QString::fromStdString(chosen.name), QString::fromStdString(dir.file("pic.mrv")));
+        }
     }
 
     void messageBoxHasOneOkButton() {

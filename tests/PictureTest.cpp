@@ -93,6 +93,31 @@ TEST(Picture, UndoAfterNewPictureRestoresTheSnapshot) {
     expectAttributesFollowCells(p);
 }
 
+// Index 72 is the last slot (attribute 0); an index above it has no slot,
+// so undo leaves whatever attribute byte the cell holds.
+TEST(Picture, UndoLeavesTheAttributeOfAnIndexWithoutASlot) {
+    struct Case { std::uint8_t restored; std::uint8_t attributeBefore; std::uint8_t attributeAfter; };
+    const Case cases[] = {
+        {71, 0x3B, palette::attributeOf(71)},
+        {72, 0x3B, 0},
+        {73, 0x3B, 0x3B},
+        {200, 0xC7, 0xC7},
+        {255, 0x12, 0x12},
+    };
+    for (const Case& c : cases) {
+        Picture p;
+        p.cells[100] = c.restored;
+        p.takeUndoSnapshot();
+        p.plotCell(4, 3, 9);  // cell 100
+        p.attributes()[100] = c.attributeBefore;
+        p.undoAvailable = true;
+        ASSERT_TRUE(p.restoreUndo());
+        EXPECT_EQ(p.cells[100], c.restored);
+        EXPECT_EQ(p.attributes()[100], c.attributeAfter) << int(c.restored);
+        EXPECT_EQ(p.attributes()[99], palette::attributeOf(0));
+    }
+}
+
 TEST(Picture, PreviewRoundTripLeavesThePictureAsItWas) {
     Picture p;
     p.plotCell(7, 7, 44);

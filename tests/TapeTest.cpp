@@ -34,15 +34,6 @@ std::vector<TapeBlock> parseWithLibspectrum(const Bytes& tap) {
     return blocks;
 }
 
-std::string runCommand(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return output;
-    char buffer[512];
-    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
-    return output;
-}
-
 Picture paintedPicture() {
     Picture p;
     for (int k = 0; k < 768; ++k) p.plotCell(k % 32, k / 32, (k * 3) % 72);
@@ -142,4 +133,23 @@ TEST(Tape, LoaderRoutineWritesTheCheckerboard) {
     const Picture picture;
     EXPECT_TRUE(std::equal(picture.screen.begin(), picture.screen.begin() + 6144, memory.begin() + 16384));
     EXPECT_EQ(memory[22528], 0);  // the attributes are not touched
+}
+
+// The loader's lines as other loaders take them over: whole, from the number
+// to the end-of-line byte.
+TEST(Tape, LoaderLinesAreWholeLines) {
+    const auto tape = buildTape(Picture{});
+    const struct {
+        unsigned number;
+        std::size_t offset, size;  // in the tape
+        std::uint8_t firstToken;
+    } lines[] = {{0, 24, 32, 0xEA}, {10, 56, 20, 0xEF}, {20, 76, 61, 0xE7}, {30, 137, 13, 0xF2}};
+    for (const auto& line : lines) {
+        const auto found = loaderLine(line.number);
+        ASSERT_EQ(found.size(), line.size) << line.number;
+        EXPECT_TRUE(std::equal(found.begin(), found.end(), tape.begin() + static_cast<long>(line.offset))) << line.number;
+        EXPECT_EQ(found[4], line.firstToken);
+        EXPECT_EQ(found.back(), 0x0D);
+    }
+    for (const unsigned missing : {1u, 15u, 40u, 2560u}) EXPECT_TRUE(loaderLine(missing).empty()) << missing;
 }

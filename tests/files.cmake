@@ -14,7 +14,16 @@ murava_test(file_tests
   ConvertTest.cpp
   ImportFilesTest.cpp
   ImportCommandTest.cpp
+  SourceFormsTest.cpp
+  AnimationConvertTest.cpp
 )
 target_link_libraries(file_tests PRIVATE murava_files PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
 target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>")
 add_dependencies(file_tests murava-convert)
+
+# The animation tape run on an emulated Z80 (z80ex) in a 48K Spectrum's memory.
+find_library(Z80EX_LIBRARY z80ex REQUIRED)
+find_path(Z80EX_INCLUDE z80ex/z80ex.h REQUIRED)
+murava_test(player_tests AnimationTapeTest.cpp FrameChangesTest.cpp ZxMachine.cpp)
+target_include_directories(player_tests PRIVATE ${Z80EX_INCLUDE})
+target_link_libraries(player_tests PRIVATE murava_files ${Z80EX_LIBRARY})

@@ -1,13 +1,25 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
-add_executable(gui_tests GuiTest.cpp)
-set_target_properties(gui_tests PROPERTIES AUTOMOC ON)
-target_link_libraries(gui_tests PRIVATE murava_shell Qt6::Test)
-murava_warnings(gui_tests)
+# A Qt Test program of the real window.
+function(murava_gui_test name)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE murava_shell Qt6::Test)
+  murava_warnings(${name})
+endfunction()
+
+murava_gui_test(gui_tests GuiTest.cpp)
 add_test(NAME gui_tests COMMAND gui_tests)
 set_tests_properties(gui_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 add_test(NAME gui_tests_high_density COMMAND gui_tests canvasScalesWithoutSmoothing startsWithTheWindowLaidOut)
 set_tests_properties(gui_tests_high_density PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
+
+murava_gui_test(canvas_reporting_tests CanvasReportingTest.cpp)
+foreach(scale 1 2 1.5)
+  add_test(NAME canvas_reporting_scale_${scale} COMMAND canvas_reporting_tests)
+  set_tests_properties(canvas_reporting_scale_${scale} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
+endforeach()
 
 add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_BINARY_DIR})
 
@@ -26,3 +38,10 @@ add_dependencies(open_file_tests murava)
 murava_warnings(open_file_tests)
 add_test(NAME open_file_tests COMMAND open_file_tests)
 set_tests_properties(open_file_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# On a real X server with a window manager (see the script).
+murava_gui_test(window_system_tests WindowSystemTest.cpp)
+add_test(NAME window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh
+         $<TARGET_FILE:window_system_tests>)
+set_tests_properties(window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct _z80_cpu_context;
+
+// A 48K Spectrum as far as tape code needs one, on the z80ex Z80: 64K of
+// memory (a stand-in ROM below 16384 that writes do not change), the frame
+// interrupt every 69,888 T-states held for 32, and the SPACE key on port
+// 0xFE. Instead of the ROM's BASIC, calls run the code at an address and end
+// when it returns to ReturnTrap.
+class ZxMachine {
+public:
+    static constexpr int FrameTStates = 69888;
+    static constexpr int InterruptLength = 32;
+    static constexpr std::uint16_t ReturnTrap = 0x0100;  // "JR $" in the stand-in ROM
+    static constexpr std::uint16_t Attributes = 0x5800;
+    static constexpr std::uint16_t Prog = 23755;         // where LOAD puts a program
+
+    // What happened in one frame: the attributes as they were when it ended,
+    // and the T-state (from the interrupt) of its last write to them, -1 for none.
+    struct Frame {
+        std::array<std::uint8_t, 768> attributes;
+        int lastAttributeWrite = -1;
+    };
+
+    ZxMachine();
+    ~ZxMachine();
+    ZxMachine(const ZxMachine&) = delete;
+    ZxMachine& operator=(const ZxMachine&) = delete;
+
+    std::array<std::uint8_t, 65536> memory{};
+    bool spaceDown = false;
+    std::uint8_t dataBus = 0xFF;        // what the interrupt reads as its vector byte
+    // Writes anywhere but the attributes, the 64 bytes below the call's stack,
+    // FRAMES, FLAGS and [allowedFrom, allowedTo).
+    std::vector<std::uint16_t> strayWrites;
+    unsigned allowedFrom = 0, allowedTo = 0;
+
+    // Sets up BASIC's side of a USR call: IY = ERR_NR, IM 1, I = 0x3F,
+    // interrupts on, HL' marked, the stack at `stack` with ReturnTrap on it.
+    void prepareCall(std::uint16_t address, std::uint16_t stack);
+    // Runs whole frames from the start of one (the interrupt) until the
+    // code returns or `frames` have passed. `beforeFrame(k)` runs as frame k starts.
+    template <typename BeforeFrame>
+    void runFrames(int frames, BeforeFrame beforeFrame) {
+        for (int k = 0; k < frames && !returned(); ++k) {
+            beforeFrame(k);
+            runFrame();
+        }
+    }
+    void runFrames(int frames) { runFrames(frames, [](int) {}); }
+    // Runs from T-state `from` to the end of the current frame, as when BASIC
+    // makes the call in the middle of one. Not counted among frames().
+    void runRestOfFrame(int from);
+    // Runs until the code returns, outside of frame timing (for the loader's routine).
+    void call(std::uint16_t address, std::uint16_t stack);
+
+    bool returned() const;
+    std::uint16_t reg(int which) const;
+    const std::vector<Frame>& frames() const { return frames_; }
+    int tStateInFrame() const { return tState_; }
+    // Called once, from inside a frame, when its T-state reaches `at`.
+    void atTState(int at, void (*what)(ZxMachine&)) { hookAt_ = at; hook_ = what; }
+
+private:
+    void runFrame();
+    void write(std::uint16_t address, std::uint8_t value);
+
+    _z80_cpu_context* cpu_;
+    int tState_ = 0;
+    std::uint16_t stackTop_ = 0;
+    std::vector<Frame> frames_;
+    int hookAt_ = -1;
+    void (*hook_)(ZxMachine&) = nullptr;
+
+    friend struct ZxMachineCallbacks;
+};
