@@ -2,6 +2,7 @@
 // one plain copy of the same 4000 x 3000 buffer.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -31,9 +32,20 @@ std::vector<std::uint8_t> pictureBytes(int bytesPerPixel) {
     return bytes;
 }
 
+// A palette picture's table: 256 colours, some of them partly transparent.
+const std::array<std::uint32_t, 256>& colorTable() {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        std::mt19937 random(2);
+        for (auto& c : t) c = static_cast<std::uint32_t>(random()) | (random() % 4 ? 0xFF000000u : 0u);
+        return t;
+    }();
+    return table;
+}
+
 imaging::Srgb8Image viewOf(const std::vector<std::uint8_t>& bytes, imaging::PixelLayout layout) {
     const int bpp = imaging::channelOffsets(layout).bytesPerPixel;
-    return {bytes.data(), Width, Height, static_cast<std::ptrdiff_t>(Width) * bpp, layout};
+    return {bytes.data(), Width, Height, static_cast<std::ptrdiff_t>(Width) * bpp, layout, colorTable().data(), 256};
 }
 
 // The yardstick: one copy of the 8-bit RGB buffer.
@@ -61,6 +73,7 @@ BENCHMARK_CAPTURE(BM_ConvertPicture, RgbStretchDiffuse, imaging::PixelRgb, imagi
 BENCHMARK_CAPTURE(BM_ConvertPicture, BgrxPad, imaging::PixelBgrx, imaging::FitPad, imaging::DitherNone);
 BENCHMARK_CAPTURE(BM_ConvertPicture, RgbaCrop, imaging::PixelRgba, imaging::FitCrop, imaging::DitherNone);
 BENCHMARK_CAPTURE(BM_ConvertPicture, GreyCrop, imaging::PixelGrey, imaging::FitCrop, imaging::DitherNone);
+BENCHMARK_CAPTURE(BM_ConvertPicture, PaletteCrop, imaging::PixelIndexed, imaging::FitCrop, imaging::DitherNone);
 
 }  // namespace
 
