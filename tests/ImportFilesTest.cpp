@@ -295,6 +295,29 @@ TEST_F(ImportFilesTest, ExifOrientationIsApplied) {
     }
 }
 
+// The reduction and its clipping work in the file's own orientation; the
+// turn comes after them.
+TEST_F(ImportFilesTest, LargeTurnedJpegsDecodeReducedAndTurned) {
+    QImage image(4005, 3003, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < 2000; ++x) image.setPixel(x, y, qRgb(255, 0, 0));
+    QImageWriter writer(QString::fromUtf8(dir.file("turned.jpg")), "jpeg");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(image));
+    const imaging::PictureDecode decoded = imaging::decodePictureFile(dir.file("turned.jpg"));
+    ASSERT_FALSE(decoded.failure);
+    EXPECT_EQ(decoded.picture.pixels().width, 375);
+    EXPECT_EQ(decoded.picture.pixels().height, 500);
+    Picture picture;
+    options.fit = imaging::FitStretch;
+    ASSERT_EQ(import(picture, "turned.jpg"), std::nullopt);
+    for (int x = 0; x < zx::Columns; ++x) {
+        EXPECT_EQ(picture.cellAt(x, 0), BrightRed) << x;
+        EXPECT_EQ(picture.cellAt(x, zx::Rows - 1), BrightWhite) << x;
+    }
+}
+
 // A large JPEG is decoded by its DCT at the smallest size that still gives
 // every cell 8 x 8 pixels.
 TEST_F(ImportFilesTest, LargeJpegsDecodeReduced) {
