@@ -211,9 +211,8 @@ void MainWindow::runCommand(int id) {
 
 void MainWindow::openFile(const QString& name) {
     const std::string file = name.toStdString();
-    if (openNamedFile(*ui_, core_->picture, core_->renderer, file)) return;
-    // Pictures, .scr and .tap are for the Import command.
-    refuseNamedFile(*ui_, file);
+    // Any other name is imported: .scr and .tap by their extension, the rest as a picture.
+    if (!openNamedFile(*ui_, core_->picture, core_->renderer, file)) (void)importFile(file);
 }
 
 // Choosing a tool forgets a pending anchor and redraws nothing.

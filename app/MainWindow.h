@@ -37,7 +37,8 @@ public:
     // is tried as a picture), asking how a picture is converted. False when
     // it failed (a message box says why) or was cancelled.
     bool importFile(const std::string& name);
-    // Opens a file named on the command line; see openNamedFile.
+    // Opens a file named on the command line: .mrv and .atr as Open reads them
+    // (see openNamedFile), any other name as Import reads it.
     void openFile(const QString& name);
 
     // For the tests and the benchmarks.

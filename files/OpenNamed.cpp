@@ -24,8 +24,3 @@ bool openNamedFile(FileUi& ui, Picture& picture, Renderer& renderer, const std::
     renderer.redrawView();
     return true;
 }
-
-void refuseNamedFile(FileUi& ui, const std::string& name) {
-    const FileMessage refusal = messageNaming("File format", "not a form the painter opens:", name);
-    ui.showMessage(refusal.title, refusal.text);
-}

@@ -12,6 +12,3 @@ struct Picture;
 // leaves the picture as it was. Returns false, having done nothing, for any
 // other extension; the caller decides what those names mean.
 [[nodiscard]] bool openNamedFile(FileUi& ui, Picture& picture, Renderer& renderer, const std::string& name);
-
-// Shown for a name whose form the painter cannot open.
-void refuseNamedFile(FileUi& ui, const std::string& name);

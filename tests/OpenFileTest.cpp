@@ -1,13 +1,19 @@
 // murava FILE: the command line and the window opening the file it names.
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "FakeFileUi.h"
 #include "TempDir.h"
+#include "app/ImportDialog.h"
 #include "app/MainWindow.h"
+#include "files/Writers.h"
+#include "tools/CommandId.h"
 #include "app/PainterCommandLine.h"
 #include "model/Palette.h"
 #include "view/RgbImage.h"
@@ -137,10 +143,11 @@ private slots:
         QTest::newRow("long ATR") << "long.ATR" << 769 << "File size" << "Wrong size!";
         QTest::newRow("missing") << "missing.mrv" << -1 << "File size" << "Wrong size!";
         QTest::newRow("index 200") << "bad.mrv" << -200 << "File format" << "not an indexed picture:\n%1";
-        QTest::newRow("png") << "pic.png" << 768 << "File format" << "not a form the painter opens:\n%1";
-        QTest::newRow("scr") << "pic.scr" << 6912 << "File format" << "not a form the painter opens:\n%1";
-        QTest::newRow("no extension") << "mrv" << 768 << "File format" << "not a form the painter opens:\n%1";
-        QTest::newRow("dot in folder") << "x.mrv/pic" << 768 << "File format" << "not a form the painter opens:\n%1";
+        QTest::newRow("png") << "pic.png" << 768 << "File format" << "not a picture:\n%1";
+        QTest::newRow("short scr") << "pic.scr" << 6911 << "File size" << "not a 6912-byte screen:\n%1";
+        QTest::newRow("no picture on TAP") << "pic.TAP" << 768 << "File format" << "truncated tape:\n%1";
+        QTest::newRow("no extension") << "mrv" << 768 << "File format" << "not a picture:\n%1";
+        QTest::newRow("dot in folder") << "x.mrv/pic" << 768 << "File format" << "not a picture:\n%1";
     }
     void refusesAndLeavesTheEmptyPicture() {
         QFETCH(QString, name);
@@ -156,6 +163,57 @@ private slots:
         QCOMPARE(QString::fromStdString(ui.messages[0].first), title);
         QCOMPARE(QString::fromStdString(ui.messages[0].second), QString(text).replace(QStringLiteral("%1"), QString::fromStdString(file)));
         QVERIFY(pictureIsEmpty(window->picture()));
+    }
+
+    // Screens and tapes are imported by their extension, in any letter case:
+    // one change that Undo takes back, no dialog.
+    void importsScreensAndTapes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("scr") << "pic.scr";
+        QTest::newRow("SCR") << "PIC.SCR";
+        QTest::newRow("Tap") << "pic.Tap";
+    }
+    void importsScreensAndTapes() {
+        QFETCH(QString, name);
+        const std::string file = dir.file(name.toStdString());
+        const Bytes cells = indexedBytes();
+        auto source = std::make_unique<Picture>();
+        for (int i = 0; i < CellCount; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            source->cells[at] = cells[at];
+            source->attributes()[at] = palette::attributeOf(cells[at]);
+        }
+        const auto render = std::make_unique<RgbImage>(Pixel{});
+        const SaveSource from{*source, *render};
+        QVERIFY(name.endsWith(QStringLiteral("scr"), Qt::CaseInsensitive) ? saveScreenFile(from, file) : saveTapeFile(from, file));
+        window->openFile(QString::fromStdString(file));
+        QVERIFY(ui.messages.empty());
+        QVERIFY(ui.calls.empty());
+        for (int i = 0; i < CellCount; ++i) QCOMPARE(int(window->picture().cells[static_cast<std::size_t>(i)]), int(cells[static_cast<std::size_t>(i)]));
+        QCOMPARE(window->renderer().canvasImage().at(16 + 8, 8), pixelOf(palette::displayColor(cells[1])));
+        window->runCommand(CommandUndo);
+        QVERIFY(pictureIsEmpty(window->picture()));
+    }
+
+    // Any other name is read as a picture, through the import dialog.
+    void importsAPictureThroughTheDialog() {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(qRgb(255, 0, 0));
+        const QString file = path("red.PNG");
+        QVERIFY(image.save(file, "PNG"));
+        bool dialogSeen = false;
+        QTimer::singleShot(0, this, [&dialogSeen] {
+            auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialogSeen = true;
+            dialog->accept();
+        });
+        window->openFile(file);
+        QVERIFY(dialogSeen);
+        QVERIFY(ui.messages.empty());
+        const auto& cells = window->picture().cells;
+        QVERIFY(std::all_of(cells.begin(), cells.end(), [&](std::uint8_t i) { return i == cells[0]; }));
+        QCOMPARE(palette::attributeOf(cells[0]) & 0x3F, 0x12);  // red ink on red paper
     }
 
     // With Qt's own message box: modal, over the window that was started.

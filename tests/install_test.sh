@@ -34,11 +34,16 @@ xmllint --noout --relaxng "$here/shared-mime-info.rng" "$mime/packages/murava.xm
   { cat "$prefix/xmllint.log" >&2; fail "the MIME types do not validate"; }
 XDG_DATA_DIRS=$prefix/share update-mime-database "$mime" 2> "$prefix/update.log"
 [ ! -s "$prefix/update.log" ] || { cat "$prefix/update.log" >&2; fail "update-mime-database complains"; }
-# Each type in the desktop file is defined, found by its extension, and
-# shows our icon.
+# Each type we define is in the desktop file, found by its extension, and
+# shows our icon; the pictures, screens and tapes we import are listed too.
 types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | grep .)
-[ -n "$types" ] || fail "the desktop file names no MIME type"
-for type in $types; do
+ours=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$mime/packages/murava.xml")
+[ -n "$ours" ] || fail "we define no MIME type"
+for type in image/png image/jpeg image/gif image/bmp image/webp image/tiff application/x-spectrum-tap; do
+  grep -qx "$type" <<< "$types" || fail "the desktop file does not offer to import $type"
+done
+for type in $ours; do
+  grep -qx "$type" <<< "$types" || fail "the desktop file does not name $type"
   glob=$(awk -F: -v t="$type" '$2 == t { print $3 }' "$mime/globs2")
   [ -n "$glob" ] || fail "no glob for $type"
   grep -qx "$type:murava" "$mime/icons" || fail "$type has not our icon"
