@@ -73,11 +73,12 @@ std::string convertHelpText() {
         "Converts a picture from one form to another with Murava painter's own loaders and writers.\n"
         "\nOptions:\n";
     for (const ConvertOption& row : ConvertOptionTable) {
-        std::string left = "  --" + std::string(row.name);
-        if (!row.valueName.empty()) left += " " + std::string(row.choices.empty() ? row.valueName : row.choices);
-        text += left + std::string(left.size() < 38 ? 38 - left.size() : 1, ' ') + std::string(row.help);
-        if (!row.defaultValue.empty()) text += " (default " + std::string(row.defaultValue) + ")";
-        text += "\n";
+        std::string left = "  --";
+        left.append(row.name);
+        if (!row.valueName.empty()) left.append(" ").append(row.choices.empty() ? row.valueName : row.choices);
+        text.append(left).append(left.size() < 38 ? 38 - left.size() : 1, ' ').append(row.help);
+        if (!row.defaultValue.empty()) text.append(" (default ").append(row.defaultValue).append(")");
+        text += '\n';
     }
     text += "\n\"--\" ends the options. Option values may be written in any letter case.\n"
             "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for a usage error.\n";

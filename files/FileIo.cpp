@@ -218,8 +218,10 @@ void copyBeside(std::optional<SideFile>& copy, const std::string& path, const st
         copy.reset();
         return;
     }
-    // Should it be left behind, the file's owner may read it.
-    static_cast<void>(::fchown(copy->fd(), file.st_uid, file.st_gid));
+    // Should it be left behind, the file's owner may read it. Where we may
+    // not give it away it stays ours, which is no worse.
+    if (::fchown(copy->fd(), file.st_uid, file.st_gid) != 0) {
+    }
     if (writeAndSync(copy->fd(), oldBytes)) syncFolderOf(path);
     else copy.reset();
 }

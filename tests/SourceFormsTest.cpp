@@ -55,7 +55,8 @@ TEST_F(SourceFormsTest, AssemblerIncludeAssemblesToTheAtrBytes) {
         const std::string source = dir.file(c.written);
         const Bytes text = readBytes(source);
         const std::string asText(text.begin(), text.end());
-        EXPECT_NE(asText.find("\n" + std::string(c.label) + ":\n"), std::string::npos) << asText.substr(0, 200);
+        const std::string labelLine = std::string("\n").append(c.label).append(":\n");
+        EXPECT_NE(asText.find(labelLine), std::string::npos) << asText.substr(0, 200);
         EXPECT_NE(asText.find("; row 23\n"), std::string::npos);
         // 24 lines of 32 bytes, each with its row comment.
         int rows = 0;
