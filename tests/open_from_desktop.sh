@@ -9,7 +9,8 @@ file=$1; shift
 program=$!
 windows=
 for _ in $(seq 100); do
-  windows=$(xwininfo -root -tree 2> /dev/null | grep -o '"[^"]*Murava painter"' || true)
+  # The main window and the message box, by the titles the program gives them.
+  windows=$(xwininfo -root -tree 2> /dev/null | grep -o -E '"(Murava painter [^"]*|File size)"' || true)
   grep -q 'File size' <<< "$windows" && break
   sleep 0.1
 done
