@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
-  pasmo z80asm libz80ex-dev
+  pasmo z80asm libz80ex-dev opense-basic
   xvfb xauth desktop-file-utils openbox
   dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info qt6-image-formats-plugins x11-utils
 )

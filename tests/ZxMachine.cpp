@@ -1,6 +1,7 @@
 #include "ZxMachine.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include <z80ex/z80ex.h>
 
@@ -25,12 +26,15 @@ struct ZxMachineCallbacks {
         static_cast<ZxMachine*>(data)->write(address, value);
     }
     // The ULA answers every even port: a key that is down reads 0 in its
-    // half-row's bit. SPACE is bit 0 of the half-row that A15 low selects.
+    // bit, in every half-row whose address line (A8..A15) is low. SPACE is
+    // bit 0 of the half-row that A15 selects. The EAR bit 6 reads 0: no tape signal.
     static Z80EX_BYTE readPort(Z80EX_CONTEXT*, Z80EX_WORD port, void* data) {
         const auto* machine = static_cast<ZxMachine*>(data);
         if (port & 1) return 0xFF;
-        const bool space = machine->spaceDown && !(port & 0x8000);
-        return space ? 0xBE : 0xBF;
+        std::uint8_t down = machine->spaceDown && !(port & 0x8000) ? 0x01 : 0x00;
+        for (int row = 0; row < 8; ++row)
+            if (!(port & (0x100 << row))) down |= machine->keysDown[row];
+        return static_cast<Z80EX_BYTE>(0xBF & ~(down & 0x1F));
     }
     static void writePort(Z80EX_CONTEXT*, Z80EX_WORD, Z80EX_BYTE, void*) {}
     static Z80EX_BYTE readVector(Z80EX_CONTEXT*, void* data) { return static_cast<ZxMachine*>(data)->dataBus; }
@@ -77,12 +81,84 @@ void ZxMachine::call(std::uint16_t address, std::uint16_t stack) {
     for (long steps = 0; !returned() && steps < 1000000; ++steps) z80ex_step(cpu_);
 }
 
-bool ZxMachine::returned() const { return z80ex_get_reg(cpu_, regPC) == ReturnTrap; }
+bool ZxMachine::loadRom(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    std::array<char, RomSize> rom{};
+    if (!file.read(rom.data(), RomSize)) return false;
+    std::copy(rom.begin(), rom.end(), memory.begin());
+    standInRom_ = false;
+    allowedFrom = 0x4000;  // BASIC writes anywhere in RAM
+    allowedTo = 0x10000;
+    z80ex_reset(cpu_);
+    return true;
+}
+
+void ZxMachine::insertTape(const std::vector<std::uint8_t>& tap) {
+    tape_.clear();
+    tapeAt_ = 0;
+    for (std::size_t at = 0; at + 2 <= tap.size();) {
+        const std::size_t length = tap[at] | tap[at + 1] << 8;
+        const std::size_t end = std::min(tap.size(), at + 2 + length);
+        tape_.emplace_back(tap.begin() + static_cast<long>(at) + 2, tap.begin() + static_cast<long>(end));
+        at = end;
+    }
+}
+
+// LD-BYTES takes A = the flag byte wanted, IX = where to, DE = how many, and
+// carry set to LOAD (reset to VERIFY). It reads the next block and returns
+// with carry set when the flag matched, all DE bytes came (loaded or, for
+// VERIFY, equal) and the check byte made the XOR of the whole block 0; else
+// with carry reset, the block gone by (the ROM's LOAD "" looks for its
+// header so). It leaves IX past the bytes it took, DE the count still
+// missing, interrupts on as SA/LD-RET does, and returns to its caller.
+void ZxMachine::loadBlock() {
+    const std::uint16_t af = z80ex_get_reg(cpu_, regAF);
+    const std::uint8_t flag = af >> 8;
+    const bool load = af & 0x01;
+    std::uint16_t ix = z80ex_get_reg(cpu_, regIX);
+    std::uint16_t de = z80ex_get_reg(cpu_, regDE);
+    const auto& block = tape_[tapeAt_++];
+    bool ok = !block.empty() && block[0] == flag;
+    if (ok) {
+        std::uint8_t parity = block[0];
+        const std::size_t data = block.size() - 1;  // the bytes after the flag, the check byte last
+        std::size_t k = 1;
+        for (; de > 0 && k < data; ++k, --de, ++ix) {
+            if (load) memory[ix] = ix >= 0x4000 ? block[k] : memory[ix];
+            else ok = ok && memory[ix] == block[k];
+            parity ^= block[k];
+        }
+        ok = ok && de == 0 && k == data && (parity ^ block[k]) == 0;
+    }
+    z80ex_set_reg(cpu_, regAF, ok ? 0x0093 : 0x0000);  // after CP 1 with H = 0: carry; after a failed check: none
+    z80ex_set_reg(cpu_, regIX, ix);
+    z80ex_set_reg(cpu_, regDE, de);
+    const std::uint16_t sp = z80ex_get_reg(cpu_, regSP);
+    z80ex_set_reg(cpu_, regPC, memory[sp] | memory[static_cast<std::uint16_t>(sp + 1)] << 8);
+    z80ex_set_reg(cpu_, regSP, static_cast<std::uint16_t>(sp + 2));
+    z80ex_set_reg(cpu_, regIFF1, 1);
+    z80ex_set_reg(cpu_, regIFF2, 1);
+}
+
+// One instruction, or a block read whole when the ROM's loader is called
+// with a block left on the tape (with none it runs, and waits for a signal
+// that never comes, as on the machine).
+int ZxMachine::step() {
+    const std::uint16_t pc = z80ex_get_reg(cpu_, regPC);
+    if (pc == watchAddress_ && watchFrame_ < 0) watchFrame_ = static_cast<int>(frames_.size()) - 1;
+    if (!standInRom_ && pc == LdBytes && tapeAt_ < tape_.size() && !z80ex_last_op_type(cpu_)) {
+        loadBlock();
+        return 4;
+    }
+    return z80ex_step(cpu_);
+}
+
+bool ZxMachine::returned() const { return standInRom_ && z80ex_get_reg(cpu_, regPC) == ReturnTrap; }
 
 std::uint16_t ZxMachine::reg(int which) const { return z80ex_get_reg(cpu_, static_cast<Z80_REG_T>(which)); }
 
 void ZxMachine::runRestOfFrame(int from) {
-    for (tState_ = from; tState_ < FrameTStates && !returned();) tState_ += z80ex_step(cpu_);
+    for (tState_ = from; tState_ < FrameTStates && !returned();) tState_ += step();
 }
 
 void ZxMachine::runFrame() {
@@ -100,7 +176,7 @@ void ZxMachine::runFrame() {
             spent = z80ex_int(cpu_);
             interrupted = spent > 0;
         }
-        if (!spent) spent = z80ex_step(cpu_);
+        if (!spent) spent = step();
         tState_ += spent;
     }
     std::copy_n(memory.begin() + Attributes, 768, frames_.back().attributes.begin());

@@ -9,9 +9,13 @@ struct _z80_cpu_context;
 
 // A 48K Spectrum as far as tape code needs one, on the z80ex Z80: 64K of
 // memory (a stand-in ROM below 16384 that writes do not change), the frame
-// interrupt every 69,888 T-states held for 32, and the SPACE key on port
+// interrupt every 69,888 T-states held for 32, and the keyboard on port
 // 0xFE. Instead of the ROM's BASIC, calls run the code at an address and end
 // when it returns to ReturnTrap.
+//
+// With a real ROM loaded instead (loadRom) it starts from reset like the
+// machine does, and a tape put in (insertTape) is read by the ROM's own
+// LD-BYTES, its blocks handed over whole the way an emulator's tape trap does.
 class ZxMachine {
 public:
     static constexpr int FrameTStates = 69888;
@@ -19,6 +23,8 @@ public:
     static constexpr std::uint16_t ReturnTrap = 0x0100;  // "JR $" in the stand-in ROM
     static constexpr std::uint16_t Attributes = 0x5800;
     static constexpr std::uint16_t Prog = 23755;         // where LOAD puts a program
+    static constexpr std::uint16_t LdBytes = 0x0556;     // the ROM's tape block loader
+    static constexpr int RomSize = 16384;
 
     // What happened in one frame: the attributes as they were when it ended,
     // and the T-state (from the interrupt) of its last write to them, -1 for none.
@@ -34,6 +40,9 @@ public:
 
     std::array<std::uint8_t, 65536> memory{};
     bool spaceDown = false;
+    // The keys held down: bit b of half-row r (the row that address line
+    // A(8 + r) low selects on port 0xFE) is the key b from the row's outer end.
+    std::array<std::uint8_t, 8> keysDown{};
     std::uint8_t dataBus = 0xFF;        // what the interrupt reads as its vector byte
     // Writes anywhere but the attributes, the 64 bytes below the call's stack,
     // FRAMES, FLAGS and [allowedFrom, allowedTo).
@@ -59,6 +68,20 @@ public:
     // Runs until the code returns, outside of frame timing (for the loader's routine).
     void call(std::uint16_t address, std::uint16_t stack);
 
+    // Puts the 16K ROM in the file below 16384 and resets the CPU; false when
+    // the file cannot be read whole. From then on the code never "returns":
+    // runFrames runs as many frames as asked.
+    bool loadRom(const char* path);
+    // The .tap's blocks (each: 16-bit length, flag, data, check byte), read
+    // in order by every call of LD-BYTES, whose return it then makes.
+    void insertTape(const std::vector<std::uint8_t>& tap);
+    std::size_t blocksRead() const { return tapeAt_; }
+    std::size_t blocksOnTape() const { return tape_.size(); }
+    // The frame (index into frames()) in which the PC first reached
+    // `address` after the call, -1 until it does.
+    void watchFor(std::uint16_t address) { watchAddress_ = address, watchFrame_ = -1; }
+    int watchedFrame() const { return watchFrame_; }
+
     bool returned() const;
     std::uint16_t reg(int which) const;
     const std::vector<Frame>& frames() const { return frames_; }
@@ -68,6 +91,8 @@ public:
 
 private:
     void runFrame();
+    int step();
+    void loadBlock();
     void write(std::uint16_t address, std::uint8_t value);
 
     _z80_cpu_context* cpu_;
@@ -76,6 +101,11 @@ private:
     std::vector<Frame> frames_;
     int hookAt_ = -1;
     void (*hook_)(ZxMachine&) = nullptr;
+    bool standInRom_ = true;
+    std::vector<std::vector<std::uint8_t>> tape_;  // flag, data, check byte
+    std::size_t tapeAt_ = 0;
+    int watchAddress_ = -1;
+    int watchFrame_ = -1;
 
     friend struct ZxMachineCallbacks;
 };

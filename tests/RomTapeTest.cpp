@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <z80ex/z80ex.h>
+
+#include "ZxMachine.h"
+#include "files/AnimationTape.h"
+#include "files/TapeFile.h"
+#include "model/Picture.h"
+
+// Our tapes as a 48K Spectrum with a real BASIC ROM takes them: the machine
+// boots OpenSE BASIC (a free replacement of the 48K ROM, with the standard
+// tape loader at 0x0556), LOAD "" is typed on its keyboard, and the ROM's
+// LOAD finds the blocks, runs the loader program, which loads the rest and
+// starts itself.
+namespace {
+
+constexpr const char* OpenSeRom = "/usr/share/spectrum-roms/opense.rom";
+
+// BASIC's system variables.
+namespace sysvar {
+constexpr std::uint16_t ErrNr = 23610;  // the report code less one: 0xFF is "OK"
+constexpr std::uint16_t Chars = 23606;  // the character set less 256
+constexpr std::uint16_t Prog = 23635;   // the first BASIC line
+constexpr std::uint16_t Vars = 23627;   // the variables, after the program
+constexpr std::uint16_t PpC = 23621;    // the line being run (or last run)
+constexpr std::uint16_t Frames = 23672; // the frame counter, low two bytes
+}  // namespace sysvar
+
+// The keyboard: each key's half-row (the address line A8 + row that selects
+// it) and its bit in that row.
+struct Key {
+    int row;
+    int bit;
+};
+constexpr Key CapsShift{0, 0}, SymbolShift{7, 1}, Enter{6, 0}, Space{7, 0};
+
+// The letters and digits, by half-row from bit 0 outwards.
+constexpr const char* KeyRows[8] = {"\001zxcv", "asdfg", "qwert", "12345", "09876", "poiuy", "\002lkjh", " \003mnb"};
+
+Key keyOf(char c) {
+    for (int row = 0; row < 8; ++row)
+        for (int bit = 0; bit < 5; ++bit)
+            if (KeyRows[row][bit] == c) return {row, bit};
+    ADD_FAILURE() << "no key for '" << c << "'";
+    return Space;
+}
+
+// What is typed for one character: the key, and SYMBOL SHIFT with it for '"'.
+std::vector<Key> keysFor(char c) {
+    if (c == '"') return {SymbolShift, keyOf('p')};
+    if (c == '\n') return {Enter};
+    return {keyOf(c)};
+}
+
+unsigned word(const ZxMachine& machine, std::uint16_t address) {
+    return machine.memory[address] | machine.memory[static_cast<std::uint16_t>(address + 1)] << 8;
+}
+
+// One text row of the screen read back through the character set BASIC
+// prints with (CHARS), inverse characters (the cursor) as their plain
+// selves, anything else as '?'.
+std::string screenRow(const ZxMachine& machine, int row) {
+    const unsigned font = word(machine, sysvar::Chars) + 256;
+    std::string text;
+    for (int column = 0; column < 32; ++column) {
+        std::array<std::uint8_t, 8> cell{};
+        for (int line = 0; line < 8; ++line)
+            cell[line] = machine.memory[0x4000 + ((row & 0x18) << 8) + ((row & 7) << 5) + (line << 8) + column];
+        char found = '?';
+        for (int c = 32; c < 128 && found == '?'; ++c) {
+            bool plain = true, inverse = true;
+            for (int line = 0; line < 8; ++line) {
+                const std::uint8_t glyph = machine.memory[(font + (c - 32) * 8 + line) & 0xFFFF];
+                plain = plain && cell[line] == glyph;
+                inverse = inverse && cell[line] == static_cast<std::uint8_t>(~glyph);
+            }
+            if (plain || inverse) found = static_cast<char>(c);
+        }
+        text += found;
+    }
+    return text;
+}
+
+std::string screenText(const ZxMachine& machine) {
+    std::string text;
+    for (int row = 0; row < 24; ++row) text += screenRow(machine, row) + "\n";
+    return text;
+}
+
+// The machine, booted into OpenSE BASIC.
+class RomMachine {
+public:
+    ZxMachine machine;
+
+    RomMachine() {
+        loaded_ = machine.loadRom(OpenSeRom);
+        machine.allowedTo = 0x10000;
+    }
+    bool loaded() const { return loaded_; }
+
+    // Runs until `done` holds after a frame, at most `limit` frames; whether it held.
+    template <typename Done>
+    bool runUntil(int limit, Done done) {
+        for (int k = 0; k < limit; ++k) {
+            machine.runFrames(1);
+            if (done()) return true;
+        }
+        return false;
+    }
+    void run(int frames) { machine.runFrames(frames); }
+
+    // Boots: the ROM clears and checks the memory, sets up BASIC and its
+    // frame counter starts; some frames later it waits for a key in its editor.
+    bool boot() {
+        const bool counting = runUntil(600, [&] { return word(machine, sysvar::Frames) > 20; });
+        run(25);
+        return counting;
+    }
+
+    // Each key down for a few interrupts (the ROM takes a new key on the
+    // interrupt it first sees it), then let go long enough for the same key
+    // to count as new again.
+    void type(const std::string& text) {
+        for (const char c : text) {
+            for (const Key key : keysFor(c)) machine.keysDown[key.row] |= 1 << key.bit;
+            run(HoldFrames);
+            machine.keysDown.fill(0);
+            run(ReleaseFrames);
+        }
+    }
+    void press(Key key) {
+        machine.keysDown[key.row] |= 1 << key.bit;
+        run(HoldFrames);
+        machine.keysDown.fill(0);
+        run(ReleaseFrames);
+    }
+
+    static constexpr int HoldFrames = 4, ReleaseFrames = 8;
+
+private:
+    bool loaded_ = false;
+};
+
+struct Block {
+    std::uint8_t flag;
+    std::vector<std::uint8_t> data;
+};
+
+std::vector<Block> blocksOf(const std::vector<std::uint8_t>& tap) {
+    std::vector<Block> blocks;
+    for (std::size_t at = 0; at + 4 <= tap.size();) {
+        const std::size_t length = tap[at] | tap[at + 1] << 8;
+        if (length < 2 || at + 2 + length > tap.size()) break;
+        blocks.push_back({tap[at + 2], {tap.begin() + static_cast<long>(at) + 3, tap.begin() + static_cast<long>(at + 1 + length)}});
+        at += 2 + length;
+    }
+    return blocks;
+}
+
+// The value of the last number in a BASIC program's last line (the player's
+// USR address): the five-byte form 0E 00 00 lo hi 00.
+unsigned lastNumber(const std::vector<std::uint8_t>& program) {
+    unsigned value = 0;
+    for (std::size_t k = 0; k + 5 < program.size(); ++k)
+        if (program[k] == 0x0E && program[k + 1] == 0 && program[k + 2] == 0 && program[k + 5] == 0)
+            value = program[k + 3] | program[k + 4] << 8;
+    return value;
+}
+
+}  // namespace
+
+// A fresh machine in BASIC's editor with `tape` in, or a skip without the ROM.
+#define BOOT_WITH_TAPE(rom, tape)                                                                              \
+    if (!std::filesystem::exists(OpenSeRom)) GTEST_SKIP() << OpenSeRom << " is not installed (package opense-basic)"; \
+    RomMachine rom;                                                                                            \
+    ASSERT_TRUE(rom.loaded()) << "cannot read " << OpenSeRom;                                                  \
+    ASSERT_TRUE(rom.boot()) << "the ROM did not start counting frames:\n" << screenText(rom.machine);         \
+    rom.machine.insertTape(tape)
+
+// LOAD "" typed the way OpenSE BASIC takes it: the keyword's letters, the
+// quotes (SYMBOL SHIFT + P), then ENTER once the line reads as typed.
+void typeLoad(RomMachine& rom) {
+    rom.type("load\"\"");
+    ASSERT_EQ(screenRow(rom.machine, 23).substr(0, 6), "load\"\"") << screenText(rom.machine);
+    rom.press(Enter);
+}
+
+std::vector<std::uint8_t> programAt(const ZxMachine& machine, std::size_t length) {
+    const unsigned prog = word(machine, sysvar::Prog);
+    return {machine.memory.begin() + prog, machine.memory.begin() + static_cast<long>(prog + length)};
+}
+
+struct PictureCase {
+    const char* name;
+    std::uint8_t (*cell)(int k);
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+
+class RomPictureTapeTest : public ::testing::TestWithParam<PictureCase> {};
+
+// The single-picture tape: LOAD "" finds the loader, which starts at line
+// 10, loads the attributes, lays the checkerboard and waits at line 30's
+// PAUSE 0; a key then ends the program with "OK" and the listing as loaded.
+TEST_P(RomPictureTapeTest, LoadsAndShowsThePicture) {
+    Picture picture;
+    for (int k = 0; k < 768; ++k) picture.attributes()[k] = GetParam().cell(k);
+    const auto built = buildTape(picture);
+    const std::vector<std::uint8_t> tape(built.begin(), built.end());
+    BOOT_WITH_TAPE(rom, tape);
+    typeLoad(rom);
+    ZxMachine& machine = rom.machine;
+    const bool paused = rom.runUntil(500, [&] { return machine.blocksRead() == 4 && word(machine, sysvar::PpC) == 30; });
+    ASSERT_TRUE(paused) << machine.blocksRead() << " of 4 blocks read, line " << word(machine, sysvar::PpC) << ", report "
+                        << int(machine.memory[sysvar::ErrNr]) << "\n" << screenText(machine);
+    rom.run(10);
+    ASSERT_EQ(word(machine, sysvar::PpC), 30u) << "not waiting at PAUSE 0";
+    for (int k = 0; k < 768; ++k) ASSERT_EQ(machine.memory[ZxMachine::Attributes + k], picture.attributes()[k]) << "cell " << k;
+    for (unsigned address = 0x4000; address < 0x5800; ++address)
+        ASSERT_EQ(machine.memory[address], (address - 0x4000) / 256 % 2 ? 0xAA : 0x55) << address;
+    EXPECT_EQ(machine.memory[0x5C48] & 0x38, 0) << "BORDCR: the border is not black";
+
+    rom.press(keyOf('k'));
+    ASSERT_TRUE(rom.runUntil(100, [&] { return screenRow(machine, 23).starts_with("OK, 30:1"); })) << screenText(machine);
+    EXPECT_EQ(machine.memory[sysvar::ErrNr], 0xFF);
+    const auto program = blocksOf(tape)[1].data;
+    EXPECT_EQ(programAt(machine, program.size()), program);
+    EXPECT_EQ(word(machine, sysvar::Vars), word(machine, sysvar::Prog) + program.size()) << "not a program of its own length";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, RomPictureTapeTest,
+                         ::testing::Values(PictureCase{"every mix", [](int k) { return static_cast<std::uint8_t>(k * 7 & 0x7F); }},
+                                           PictureCase{"flashing white", [](int) -> std::uint8_t { return 0xFF; }},
+                                           PictureCase{"all black", [](int) -> std::uint8_t { return 0x00; }}));
+
+// A tape whose last check byte is wrong: the ROM's own check stops it with
+// report R, "Loading error" in OpenSE's words, at line 10, so the loads
+// above are truly checked.
+TEST(RomTapeTest, ABadCheckByteIsATapeLoadingError) {
+    Picture picture;
+    auto built = buildTape(picture);
+    built.back() ^= 0x01;
+    const std::vector<std::uint8_t> tape(built.begin(), built.end());
+    BOOT_WITH_TAPE(rom, tape);
+    typeLoad(rom);
+    ZxMachine& machine = rom.machine;
+    ASSERT_TRUE(rom.runUntil(500, [&] { return machine.blocksRead() == 4 && machine.memory[sysvar::ErrNr] != 0xFF; }))
+        << screenText(machine);
+    ASSERT_TRUE(rom.runUntil(100, [&] { return screenRow(machine, 23).starts_with("Loading error, 10:1"); }))
+        << screenText(machine);
+    EXPECT_EQ(machine.memory[sysvar::ErrNr] & 0x7F, 0x1A);  // report R (OpenSE marks it shown in bit 7)
+    EXPECT_EQ(word(machine, sysvar::PpC), 10u);
+}
+
+struct AnimationCase {
+    int fps;
+    bool once;
+    int frameCount;
+};
+
+void PrintTo(const AnimationCase& c, std::ostream* out) {
+    *out << c.frameCount << " frames at " << c.fps << " fps" << (c.once ? ", once" : ", looping");
+}
+
+class RomAnimationTapeTest : public ::testing::TestWithParam<AnimationCase> {};
+
+// Frame i, every cell different from the frame before.
+std::vector<CellBytes> animationFrames(int count) {
+    std::vector<CellBytes> frames(count);
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < 768; ++k) frames[i][k] = static_cast<std::uint8_t>((k + 13 * i) % 64 | (i % 2) << 6);
+    return frames;
+}
+
+// The animation tape: LOAD "" loads the loader, which clears, loads the
+// frames and calls the player; every frame is on the screen after the
+// interrupt it is due on (frame i on interrupt ceil(50 i / fps) after the
+// call); SPACE brings back BASIC's "OK" with the program as loaded.
+TEST_P(RomAnimationTapeTest, LoadsPlaysAndReturnsToBasic) {
+    const AnimationCase c = GetParam();
+    const auto frames = animationFrames(c.frameCount);
+    const std::vector<std::uint8_t> tape = buildAnimationTape(frames, {c.fps, c.once}).tape;
+    ASSERT_FALSE(tape.empty());
+    const auto blocks = blocksOf(tape);
+    ASSERT_EQ(blocks.size(), 4u);
+    const unsigned playerStart = lastNumber(blocks[1].data);
+    BOOT_WITH_TAPE(rom, tape);
+    ZxMachine& machine = rom.machine;
+    machine.watchFor(static_cast<std::uint16_t>(playerStart));
+    typeLoad(rom);
+    ASSERT_TRUE(rom.runUntil(500, [&] { return machine.watchedFrame() >= 0; }))
+        << machine.blocksRead() << " of 4 blocks read, line " << word(machine, sysvar::PpC) << ", report "
+        << int(machine.memory[sysvar::ErrNr]) << ", the player at " << playerStart << " not called\n" << screenText(machine);
+    EXPECT_EQ(machine.blocksRead(), 4u);
+    EXPECT_EQ(word(machine, sysvar::PpC), 30u);
+
+    const int interrupts = 50 * (2 * c.frameCount + 1) / c.fps + 3;  // twice round and a bit
+    rom.run(interrupts);
+    const auto& seen = machine.frames();
+    const std::size_t first = static_cast<std::size_t>(machine.watchedFrame()) + 1;  // the first interrupt after the call
+    ASSERT_GE(seen.size(), first + interrupts);
+    for (int k = 0; k < interrupts; ++k) {
+        const std::size_t shown = static_cast<std::size_t>(k * c.fps / 50);
+        const std::size_t due = c.once ? std::min(shown, frames.size() - 1) : shown % frames.size();
+        ASSERT_EQ(seen[first + k].attributes, frames[due]) << "after interrupt " << k << " of the player, frame " << due;
+    }
+    for (unsigned address = 0x4000; address < 0x5800; ++address)
+        ASSERT_EQ(machine.memory[address], (address - 0x4000) / 256 % 2 ? 0xAA : 0x55) << address;
+
+    rom.press(Space);
+    ASSERT_TRUE(rom.runUntil(100, [&] { return screenRow(machine, 23).starts_with("OK, 30:1"); }))
+        << "no OK after SPACE, PC " << machine.reg(regPC) << "\n" << screenText(machine);
+    EXPECT_EQ(machine.memory[sysvar::ErrNr], 0xFF);
+    EXPECT_EQ(machine.reg(regIM), 1);
+    EXPECT_EQ(programAt(machine, blocks[1].data.size()), blocks[1].data);
+    // Still BASIC's editor: a key typed now is echoed on the edit line.
+    rom.type("list");
+    EXPECT_EQ(screenRow(machine, 23).substr(0, 4), "list") << screenText(machine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RomAnimationTapeTest,
+                         ::testing::Values(AnimationCase{10, false, 3}, AnimationCase{25, true, 3},
+                                           AnimationCase{50, false, 5}, AnimationCase{7, false, 2}));
