@@ -36,9 +36,10 @@ struct Key {
     int row;
     int bit;
 };
-constexpr Key CapsShift{0, 0}, SymbolShift{7, 1}, Enter{6, 0}, Space{7, 0};
+constexpr Key SymbolShift{7, 1}, Enter{6, 0}, Space{7, 0};
 
-// The letters and digits, by half-row from bit 0 outwards.
+// The letters and digits, by half-row from bit 0 outwards (CAPS SHIFT, ENTER
+// and SYMBOL SHIFT as control characters).
 constexpr const char* KeyRows[8] = {"\001zxcv", "asdfg", "qwert", "12345", "09876", "poiuy", "\002lkjh", " \003mnb"};
 
 Key keyOf(char c) {
@@ -96,10 +97,7 @@ class RomMachine {
 public:
     ZxMachine machine;
 
-    RomMachine() {
-        loaded_ = machine.loadRom(OpenSeRom);
-        machine.allowedTo = 0x10000;
-    }
+    RomMachine() { loaded_ = machine.loadRom(OpenSeRom); }
     bool loaded() const { return loaded_; }
 
     // Runs until `done` holds after a frame, at most `limit` frames; whether it held.
@@ -125,15 +123,10 @@ public:
     // interrupt it first sees it), then let go long enough for the same key
     // to count as new again.
     void type(const std::string& text) {
-        for (const char c : text) {
-            for (const Key key : keysFor(c)) machine.keysDown[key.row] |= 1 << key.bit;
-            run(HoldFrames);
-            machine.keysDown.fill(0);
-            run(ReleaseFrames);
-        }
+        for (const char c : text) press(keysFor(c));
     }
-    void press(Key key) {
-        machine.keysDown[key.row] |= 1 << key.bit;
+    void press(const std::vector<Key>& keys) {
+        for (const Key key : keys) machine.keysDown[key.row] |= static_cast<std::uint8_t>(1 << key.bit);
         run(HoldFrames);
         machine.keysDown.fill(0);
         run(ReleaseFrames);
@@ -173,20 +166,23 @@ unsigned lastNumber(const std::vector<std::uint8_t>& program) {
 
 }  // namespace
 
-// A fresh machine in BASIC's editor with `tape` in, or a skip without the ROM.
-#define BOOT_WITH_TAPE(rom, tape)                                                                              \
-    if (!std::filesystem::exists(OpenSeRom)) GTEST_SKIP() << OpenSeRom << " is not installed (package opense-basic)"; \
-    RomMachine rom;                                                                                            \
-    ASSERT_TRUE(rom.loaded()) << "cannot read " << OpenSeRom;                                                  \
-    ASSERT_TRUE(rom.boot()) << "the ROM did not start counting frames:\n" << screenText(rom.machine);         \
-    rom.machine.insertTape(tape)
+bool romMissing() { return !std::filesystem::exists(OpenSeRom); }
+#define SKIP_WITHOUT_ROM() \
+    if (romMissing()) GTEST_SKIP() << OpenSeRom << " is not installed (Debian package opense-basic)"
+
+// The machine booted into BASIC's editor, `tape` in.
+void bootWithTape(RomMachine& rom, const std::vector<std::uint8_t>& tape) {
+    ASSERT_TRUE(rom.loaded()) << "cannot read " << OpenSeRom;
+    ASSERT_TRUE(rom.boot()) << "the ROM did not start counting frames:\n" << screenText(rom.machine);
+    rom.machine.insertTape(tape);
+}
 
 // LOAD "" typed the way OpenSE BASIC takes it: the keyword's letters, the
 // quotes (SYMBOL SHIFT + P), then ENTER once the line reads as typed.
 void typeLoad(RomMachine& rom) {
     rom.type("load\"\"");
     ASSERT_EQ(screenRow(rom.machine, 23).substr(0, 6), "load\"\"") << screenText(rom.machine);
-    rom.press(Enter);
+    rom.press({Enter});
 }
 
 std::vector<std::uint8_t> programAt(const ZxMachine& machine, std::size_t length) {
@@ -207,11 +203,13 @@ class RomPictureTapeTest : public ::testing::TestWithParam<PictureCase> {};
 // 10, loads the attributes, lays the checkerboard and waits at line 30's
 // PAUSE 0; a key then ends the program with "OK" and the listing as loaded.
 TEST_P(RomPictureTapeTest, LoadsAndShowsThePicture) {
+    SKIP_WITHOUT_ROM();
     Picture picture;
     for (int k = 0; k < 768; ++k) picture.attributes()[k] = GetParam().cell(k);
     const auto built = buildTape(picture);
     const std::vector<std::uint8_t> tape(built.begin(), built.end());
-    BOOT_WITH_TAPE(rom, tape);
+    RomMachine rom;
+    ASSERT_NO_FATAL_FAILURE(bootWithTape(rom, tape));
     typeLoad(rom);
     ZxMachine& machine = rom.machine;
     const bool paused = rom.runUntil(500, [&] { return machine.blocksRead() == 4 && word(machine, sysvar::PpC) == 30; });
@@ -224,7 +222,7 @@ TEST_P(RomPictureTapeTest, LoadsAndShowsThePicture) {
         ASSERT_EQ(machine.memory[address], (address - 0x4000) / 256 % 2 ? 0xAA : 0x55) << address;
     EXPECT_EQ(machine.memory[0x5C48] & 0x38, 0) << "BORDCR: the border is not black";
 
-    rom.press(keyOf('k'));
+    rom.press({keyOf('k')});
     ASSERT_TRUE(rom.runUntil(100, [&] { return screenRow(machine, 23).starts_with("OK, 30:1"); })) << screenText(machine);
     EXPECT_EQ(machine.memory[sysvar::ErrNr], 0xFF);
     const auto program = blocksOf(tape)[1].data;
@@ -241,11 +239,13 @@ INSTANTIATE_TEST_SUITE_P(Pictures, RomPictureTapeTest,
 // report R, "Loading error" in OpenSE's words, at line 10, so the loads
 // above are truly checked.
 TEST(RomTapeTest, ABadCheckByteIsATapeLoadingError) {
+    SKIP_WITHOUT_ROM();
     Picture picture;
     auto built = buildTape(picture);
     built.back() ^= 0x01;
     const std::vector<std::uint8_t> tape(built.begin(), built.end());
-    BOOT_WITH_TAPE(rom, tape);
+    RomMachine rom;
+    ASSERT_NO_FATAL_FAILURE(bootWithTape(rom, tape));
     typeLoad(rom);
     ZxMachine& machine = rom.machine;
     ASSERT_TRUE(rom.runUntil(500, [&] { return machine.blocksRead() == 4 && machine.memory[sysvar::ErrNr] != 0xFF; }))
@@ -259,11 +259,12 @@ TEST(RomTapeTest, ABadCheckByteIsATapeLoadingError) {
 struct AnimationCase {
     int fps;
     bool once;
-    int frameCount;
+    int frameCount;  // 0: as many as the tape takes
 };
 
 void PrintTo(const AnimationCase& c, std::ostream* out) {
-    *out << c.frameCount << " frames at " << c.fps << " fps" << (c.once ? ", once" : ", looping");
+    *out << (c.frameCount ? std::to_string(c.frameCount) : "all the") << " frames at " << c.fps << " fps"
+         << (c.once ? ", once" : ", looping");
 }
 
 class RomAnimationTapeTest : public ::testing::TestWithParam<AnimationCase> {};
@@ -276,19 +277,30 @@ std::vector<CellBytes> animationFrames(int count) {
     return frames;
 }
 
+// The most frames of animationFrames that one tape takes: the fullest tape,
+// whose CLEAR and stack leave BASIC the least room.
+int framesThatFit(bool once) {
+    int count = 1;
+    while (!buildAnimationTape(animationFrames(count + 1), {10, once}).tape.empty()) ++count;
+    return count;
+}
+
 // The animation tape: LOAD "" loads the loader, which clears, loads the
 // frames and calls the player; every frame is on the screen after the
 // interrupt it is due on (frame i on interrupt ceil(50 i / fps) after the
 // call); SPACE brings back BASIC's "OK" with the program as loaded.
 TEST_P(RomAnimationTapeTest, LoadsPlaysAndReturnsToBasic) {
+    SKIP_WITHOUT_ROM();
     const AnimationCase c = GetParam();
-    const auto frames = animationFrames(c.frameCount);
+    const auto frames = animationFrames(c.frameCount ? c.frameCount : framesThatFit(c.once));
     const std::vector<std::uint8_t> tape = buildAnimationTape(frames, {c.fps, c.once}).tape;
     ASSERT_FALSE(tape.empty());
+    RecordProperty("frames", static_cast<int>(frames.size()));
     const auto blocks = blocksOf(tape);
     ASSERT_EQ(blocks.size(), 4u);
     const unsigned playerStart = lastNumber(blocks[1].data);
-    BOOT_WITH_TAPE(rom, tape);
+    RomMachine rom;
+    ASSERT_NO_FATAL_FAILURE(bootWithTape(rom, tape));
     ZxMachine& machine = rom.machine;
     machine.watchFor(static_cast<std::uint16_t>(playerStart));
     typeLoad(rom);
@@ -298,7 +310,8 @@ TEST_P(RomAnimationTapeTest, LoadsPlaysAndReturnsToBasic) {
     EXPECT_EQ(machine.blocksRead(), 4u);
     EXPECT_EQ(word(machine, sysvar::PpC), 30u);
 
-    const int interrupts = 50 * (2 * c.frameCount + 1) / c.fps + 3;  // twice round and a bit
+    const int count = static_cast<int>(frames.size());
+    const int interrupts = 50 * (2 * count + 1) / c.fps + 3;  // twice round and a bit
     rom.run(interrupts);
     const auto& seen = machine.frames();
     const std::size_t first = static_cast<std::size_t>(machine.watchedFrame()) + 1;  // the first interrupt after the call
@@ -311,7 +324,7 @@ TEST_P(RomAnimationTapeTest, LoadsPlaysAndReturnsToBasic) {
     for (unsigned address = 0x4000; address < 0x5800; ++address)
         ASSERT_EQ(machine.memory[address], (address - 0x4000) / 256 % 2 ? 0xAA : 0x55) << address;
 
-    rom.press(Space);
+    rom.press({Space});
     ASSERT_TRUE(rom.runUntil(100, [&] { return screenRow(machine, 23).starts_with("OK, 30:1"); }))
         << "no OK after SPACE, PC " << machine.reg(regPC) << "\n" << screenText(machine);
     EXPECT_EQ(machine.memory[sysvar::ErrNr], 0xFF);
@@ -324,4 +337,5 @@ TEST_P(RomAnimationTapeTest, LoadsPlaysAndReturnsToBasic) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, RomAnimationTapeTest,
                          ::testing::Values(AnimationCase{10, false, 3}, AnimationCase{25, true, 3},
-                                           AnimationCase{50, false, 5}, AnimationCase{7, false, 2}));
+                                           AnimationCase{50, false, 5}, AnimationCase{7, false, 2},
+                                           AnimationCase{50, false, 0}, AnimationCase{25, true, 0}));
