@@ -170,20 +170,43 @@ bool romMissing() { return !std::filesystem::exists(OpenSeRom); }
 #define SKIP_WITHOUT_ROM() \
     if (romMissing()) GTEST_SKIP() << OpenSeRom << " is not installed (Debian package opense-basic)"
 
-// The machine booted into BASIC's editor, `tape` in.
-void bootWithTape(RomMachine& rom, const std::vector<std::uint8_t>& tape) {
+void boot(RomMachine& rom) {
     ASSERT_TRUE(rom.loaded()) << "cannot read " << OpenSeRom;
     ASSERT_TRUE(rom.boot()) << "the ROM did not start counting frames:\n" << screenText(rom.machine);
-    rom.machine.insertTape(tape);
 }
 
+// How the ROM gets the tape: its LD-BYTES handed each block whole (as an
+// emulator's tape trap does), or the tape played as sound into its loader.
+enum Feed { FeedTrap, FeedSignal };
+
+const char* feedName(Feed feed) { return feed == FeedTrap ? "trapped" : "played"; }
+
 // LOAD "" typed the way OpenSE BASIC takes it: the keyword's letters, the
-// quotes (SYMBOL SHIFT + P), then ENTER once the line reads as typed.
-void typeLoad(RomMachine& rom) {
+// quotes (SYMBOL SHIFT + P), then ENTER once the line reads as typed, the
+// tape in or starting to play.
+struct Loading {
+    int limit;       // the frames to allow for loading and starting
+    int tapeEnds;    // the frame (index into frames()) the played tape ends in, 0 for a trapped one
+};
+
+Loading typeLoad(RomMachine& rom, const std::vector<std::uint8_t>& tape, Feed feed) {
     rom.type("load\"\"");
-    ASSERT_EQ(screenRow(rom.machine, 23).substr(0, 6), "load\"\"") << screenText(rom.machine);
+    EXPECT_EQ(screenRow(rom.machine, 23).substr(0, 6), "load\"\"") << screenText(rom.machine);
+    constexpr int Margin = 500;  // ten seconds for BASIC's own work and the program's start
+    Loading loading{Margin, 0};
+    if (feed == FeedTrap) {
+        rom.machine.insertTape(tape);
+    } else {
+        const int length = static_cast<int>(rom.machine.playTape(tape) / ZxMachine::FrameTStates);
+        loading.limit += length;
+        loading.tapeEnds = static_cast<int>(rom.machine.frames().size()) + length;
+    }
     rom.press({Enter});
+    return loading;
 }
+
+// Less the second of silence after the last block.
+constexpr int LastPause = 50;
 
 std::vector<std::uint8_t> programAt(const ZxMachine& machine, std::size_t length) {
     const unsigned prog = word(machine, sysvar::Prog);
@@ -193,9 +216,10 @@ std::vector<std::uint8_t> programAt(const ZxMachine& machine, std::size_t length
 struct PictureCase {
     const char* name;
     std::uint8_t (*cell)(int k);
+    Feed feed;
 };
 
-void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name << ", " << feedName(c.feed); }
 
 class RomPictureTapeTest : public ::testing::TestWithParam<PictureCase> {};
 
@@ -209,12 +233,13 @@ TEST_P(RomPictureTapeTest, LoadsAndShowsThePicture) {
     const auto built = buildTape(picture);
     const std::vector<std::uint8_t> tape(built.begin(), built.end());
     RomMachine rom;
-    ASSERT_NO_FATAL_FAILURE(bootWithTape(rom, tape));
-    typeLoad(rom);
+    ASSERT_NO_FATAL_FAILURE(boot(rom));
+    const Loading loading = typeLoad(rom, tape, GetParam().feed);
     ZxMachine& machine = rom.machine;
-    const bool paused = rom.runUntil(500, [&] { return machine.blocksRead() == 4 && word(machine, sysvar::PpC) == 30; });
-    ASSERT_TRUE(paused) << machine.blocksRead() << " of 4 blocks read, line " << word(machine, sysvar::PpC) << ", report "
+    const bool paused = rom.runUntil(loading.limit, [&] { return word(machine, sysvar::PpC) == 30; });
+    ASSERT_TRUE(paused) << machine.blocksRead() << " of 4 blocks trapped, line " << word(machine, sysvar::PpC) << ", report "
                         << int(machine.memory[sysvar::ErrNr]) << "\n" << screenText(machine);
+    EXPECT_GE(static_cast<int>(machine.frames().size()), loading.tapeEnds - LastPause) << "done before the tape";
     rom.run(10);
     ASSERT_EQ(word(machine, sysvar::PpC), 30u) << "not waiting at PAUSE 0";
     for (int k = 0; k < 768; ++k) ASSERT_EQ(machine.memory[ZxMachine::Attributes + k], picture.attributes()[k]) << "cell " << k;
@@ -231,40 +256,45 @@ TEST_P(RomPictureTapeTest, LoadsAndShowsThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, RomPictureTapeTest,
-                         ::testing::Values(PictureCase{"every mix", [](int k) { return static_cast<std::uint8_t>(k * 7 & 0x7F); }},
-                                           PictureCase{"flashing white", [](int) -> std::uint8_t { return 0xFF; }},
-                                           PictureCase{"all black", [](int) -> std::uint8_t { return 0x00; }}));
+                         ::testing::Values(PictureCase{"every mix", [](int k) { return static_cast<std::uint8_t>(k * 7 & 0x7F); }, FeedTrap},
+                                           PictureCase{"flashing white", [](int) -> std::uint8_t { return 0xFF; }, FeedTrap},
+                                           PictureCase{"all black", [](int) -> std::uint8_t { return 0x00; }, FeedTrap},
+                                           PictureCase{"every mix", [](int k) { return static_cast<std::uint8_t>(k * 5 & 0x7F); }, FeedSignal}));
+
+class RomBadTapeTest : public ::testing::TestWithParam<Feed> {};
 
 // A tape whose last check byte is wrong: the ROM's own check stops it with
 // report R, "Loading error" in OpenSE's words, at line 10, so the loads
 // above are truly checked.
-TEST(RomTapeTest, ABadCheckByteIsATapeLoadingError) {
+TEST_P(RomBadTapeTest, ABadCheckByteIsATapeLoadingError) {
     SKIP_WITHOUT_ROM();
     Picture picture;
     auto built = buildTape(picture);
     built.back() ^= 0x01;
     const std::vector<std::uint8_t> tape(built.begin(), built.end());
     RomMachine rom;
-    ASSERT_NO_FATAL_FAILURE(bootWithTape(rom, tape));
-    typeLoad(rom);
+    ASSERT_NO_FATAL_FAILURE(boot(rom));
+    const Loading loading = typeLoad(rom, tape, GetParam());
     ZxMachine& machine = rom.machine;
-    ASSERT_TRUE(rom.runUntil(500, [&] { return machine.blocksRead() == 4 && machine.memory[sysvar::ErrNr] != 0xFF; }))
-        << screenText(machine);
-    ASSERT_TRUE(rom.runUntil(100, [&] { return screenRow(machine, 23).starts_with("Loading error, 10:1"); }))
+    ASSERT_TRUE(rom.runUntil(loading.limit, [&] { return screenRow(machine, 23).starts_with("Loading error, 10:1"); }))
         << screenText(machine);
     EXPECT_EQ(machine.memory[sysvar::ErrNr] & 0x7F, 0x1A);  // report R (OpenSE marks it shown in bit 7)
     EXPECT_EQ(word(machine, sysvar::PpC), 10u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Feeds, RomBadTapeTest, ::testing::Values(FeedTrap, FeedSignal),
+                         [](const auto& info) { return std::string(feedName(info.param)); });
+
 struct AnimationCase {
     int fps;
     bool once;
     int frameCount;  // 0: as many as the tape takes
+    Feed feed;
 };
 
 void PrintTo(const AnimationCase& c, std::ostream* out) {
     *out << (c.frameCount ? std::to_string(c.frameCount) : "all the") << " frames at " << c.fps << " fps"
-         << (c.once ? ", once" : ", looping");
+         << (c.once ? ", once, " : ", looping, ") << feedName(c.feed);
 }
 
 class RomAnimationTapeTest : public ::testing::TestWithParam<AnimationCase> {};
@@ -300,14 +330,15 @@ TEST_P(RomAnimationTapeTest, LoadsPlaysAndReturnsToBasic) {
     ASSERT_EQ(blocks.size(), 4u);
     const unsigned playerStart = lastNumber(blocks[1].data);
     RomMachine rom;
-    ASSERT_NO_FATAL_FAILURE(bootWithTape(rom, tape));
+    ASSERT_NO_FATAL_FAILURE(boot(rom));
     ZxMachine& machine = rom.machine;
     machine.watchFor(static_cast<std::uint16_t>(playerStart));
-    typeLoad(rom);
-    ASSERT_TRUE(rom.runUntil(500, [&] { return machine.watchedFrame() >= 0; }))
-        << machine.blocksRead() << " of 4 blocks read, line " << word(machine, sysvar::PpC) << ", report "
+    const Loading loading = typeLoad(rom, tape, c.feed);
+    ASSERT_TRUE(rom.runUntil(loading.limit, [&] { return machine.watchedFrame() >= 0; }))
+        << machine.blocksRead() << " of 4 blocks trapped, line " << word(machine, sysvar::PpC) << ", report "
         << int(machine.memory[sysvar::ErrNr]) << ", the player at " << playerStart << " not called\n" << screenText(machine);
-    EXPECT_EQ(machine.blocksRead(), 4u);
+    EXPECT_EQ(machine.blocksRead(), c.feed == FeedTrap ? 4u : 0u);
+    EXPECT_GE(machine.watchedFrame(), loading.tapeEnds - LastPause) << "started before the tape ended";
     EXPECT_EQ(word(machine, sysvar::PpC), 30u);
 
     const int count = static_cast<int>(frames.size());
@@ -336,6 +367,7 @@ TEST_P(RomAnimationTapeTest, LoadsPlaysAndReturnsToBasic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, RomAnimationTapeTest,
-                         ::testing::Values(AnimationCase{10, false, 3}, AnimationCase{25, true, 3},
-                                           AnimationCase{50, false, 5}, AnimationCase{7, false, 2},
-                                           AnimationCase{50, false, 0}, AnimationCase{25, true, 0}));
+                         ::testing::Values(AnimationCase{10, false, 3, FeedTrap}, AnimationCase{25, true, 3, FeedTrap},
+                                           AnimationCase{50, false, 5, FeedTrap}, AnimationCase{7, false, 2, FeedTrap},
+                                           AnimationCase{50, false, 0, FeedTrap}, AnimationCase{25, true, 0, FeedTrap},
+                                           AnimationCase{10, false, 3, FeedSignal}));

@@ -27,14 +27,15 @@ struct ZxMachineCallbacks {
     }
     // The ULA answers every even port: a key that is down reads 0 in its
     // bit, in every half-row whose address line (A8..A15) is low. SPACE is
-    // bit 0 of the half-row that A15 selects. The EAR bit 6 reads 0: no tape signal.
+    // bit 0 of the half-row that A15 selects. The EAR bit 6 is the tape playing, 0 with none.
     static Z80EX_BYTE readPort(Z80EX_CONTEXT*, Z80EX_WORD port, void* data) {
-        const auto* machine = static_cast<ZxMachine*>(data);
+        auto* machine = static_cast<ZxMachine*>(data);
         if (port & 1) return 0xFF;
+        const std::uint8_t ear = machine->earLevel() ? 0x40 : 0x00;
         std::uint8_t down = machine->spaceDown && !(port & 0x8000) ? 0x01 : 0x00;
         for (int row = 0; row < 8; ++row)
             if (!(port & (0x100 << row))) down |= machine->keysDown[row];
-        return static_cast<Z80EX_BYTE>(0xBF & ~(down & 0x1F));
+        return static_cast<Z80EX_BYTE>((0xBF | ear) & ~(down & 0x1F));
     }
     static void writePort(Z80EX_CONTEXT*, Z80EX_WORD, Z80EX_BYTE, void*) {}
     static Z80EX_BYTE readVector(Z80EX_CONTEXT*, void* data) { return static_cast<ZxMachine*>(data)->dataBus; }
@@ -140,6 +141,48 @@ void ZxMachine::loadBlock() {
     z80ex_set_reg(cpu_, regIFF2, 1);
 }
 
+namespace {
+
+// The ROM's tape timing in T-states: a pilot pulse (8063 of them before a
+// header, 3223 before data), the two sync pulses, and the two pulses of a
+// 0 bit and of a 1 bit, most significant bit first.
+constexpr int PilotPulse = 2168, HeaderPilots = 8063, DataPilots = 3223;
+constexpr int SyncFirst = 667, SyncSecond = 735;
+constexpr int ZeroPulse = 855, OnePulse = 1710;
+constexpr int PauseAfterBlock = 3500000;  // one second
+
+}  // namespace
+
+long long ZxMachine::playTape(const std::vector<std::uint8_t>& tap) {
+    pulses_.clear();
+    for (std::size_t at = 0; at + 2 <= tap.size();) {
+        const std::size_t length = tap[at] | tap[at + 1] << 8;
+        const std::size_t end = std::min(tap.size(), at + 2 + length);
+        const bool header = length > 0 && tap[at + 2] < 0x80;
+        pulses_.insert(pulses_.end(), header ? HeaderPilots : DataPilots, PilotPulse);
+        pulses_.insert(pulses_.end(), {SyncFirst, SyncSecond});
+        for (std::size_t k = at + 2; k < end; ++k)
+            for (int bit = 7; bit >= 0; --bit) pulses_.insert(pulses_.end(), 2, tap[k] >> bit & 1 ? OnePulse : ZeroPulse);
+        pulses_.push_back(PauseAfterBlock);  // the last edge, then the level stays
+        at = end;
+    }
+    pulseAt_ = 0;
+    nextEdge_ = clock_ + (pulses_.empty() ? 0 : pulses_[0]);
+    long long length = 0;
+    for (const int pulse : pulses_) length += pulse;
+    return length;
+}
+
+// The level at this moment of the instruction reading the port.
+bool ZxMachine::earLevel() {
+    const long long now = clock_ + z80ex_op_tstate(cpu_);
+    while (pulseAt_ < pulses_.size() && now >= nextEdge_) {
+        ear_ = !ear_;
+        if (++pulseAt_ < pulses_.size()) nextEdge_ += pulses_[pulseAt_];
+    }
+    return ear_;
+}
+
 // One instruction, or a block read whole when the ROM's loader is called
 // with a block left on the tape (with none it runs, and waits for a signal
 // that never comes, as on the machine).
@@ -158,7 +201,11 @@ bool ZxMachine::returned() const { return standInRom_ && z80ex_get_reg(cpu_, reg
 std::uint16_t ZxMachine::reg(int which) const { return z80ex_get_reg(cpu_, static_cast<Z80_REG_T>(which)); }
 
 void ZxMachine::runRestOfFrame(int from) {
-    for (tState_ = from; tState_ < FrameTStates && !returned();) tState_ += step();
+    for (tState_ = from; tState_ < FrameTStates && !returned();) {
+        const int spent = step();
+        tState_ += spent;
+        clock_ += spent;
+    }
 }
 
 void ZxMachine::runFrame() {
@@ -178,6 +225,7 @@ void ZxMachine::runFrame() {
         }
         if (!spent) spent = step();
         tState_ += spent;
+        clock_ += spent;
     }
     std::copy_n(memory.begin() + Attributes, 768, frames_.back().attributes.begin());
 }

@@ -76,6 +76,11 @@ public:
     // in order by every call of LD-BYTES, whose return it then makes.
     void insertTape(const std::vector<std::uint8_t>& tap);
     std::size_t blocksRead() const { return tapeAt_; }
+    // Or the tape played, from now, as the signal on the EAR bit (6) of port
+    // 0xFE that the ROM's loader times: each block's pilot tone, sync pulses
+    // and bits at the standard speed, a second of silence after it. Returns
+    // how many T-states it lasts.
+    long long playTape(const std::vector<std::uint8_t>& tap);
     std::size_t blocksOnTape() const { return tape_.size(); }
     // The frame (index into frames()) in which the PC first reached
     // `address` after the call, -1 until it does.
@@ -93,6 +98,7 @@ private:
     void runFrame();
     int step();
     void loadBlock();
+    bool earLevel();
     void write(std::uint16_t address, std::uint8_t value);
 
     _z80_cpu_context* cpu_;
@@ -104,6 +110,11 @@ private:
     bool standInRom_ = true;
     std::vector<std::vector<std::uint8_t>> tape_;  // flag, data, check byte
     std::size_t tapeAt_ = 0;
+    long long clock_ = 0;                 // T-states since the start
+    std::vector<int> pulses_;             // the played tape: the time to each next edge
+    std::size_t pulseAt_ = 0;
+    long long nextEdge_ = 0;              // when pulses_[pulseAt_] ends
+    bool ear_ = false;
     int watchAddress_ = -1;
     int watchFrame_ = -1;
 
