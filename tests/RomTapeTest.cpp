@@ -164,8 +164,6 @@ unsigned lastNumber(const std::vector<std::uint8_t>& program) {
     return value;
 }
 
-}  // namespace
-
 bool romMissing() { return !std::filesystem::exists(OpenSeRom); }
 #define SKIP_WITHOUT_ROM() \
     if (romMissing()) GTEST_SKIP() << OpenSeRom << " is not installed (Debian package opense-basic)"
@@ -371,3 +369,5 @@ INSTANTIATE_TEST_SUITE_P(Rates, RomAnimationTapeTest,
                                            AnimationCase{50, false, 5, FeedTrap}, AnimationCase{7, false, 2, FeedTrap},
                                            AnimationCase{50, false, 0, FeedTrap}, AnimationCase{25, true, 0, FeedTrap},
                                            AnimationCase{10, false, 3, FeedSignal}));
+
+}  // namespace
