@@ -10,33 +10,13 @@
 #include <optional>
 
 #include "imaging/CellAverages.h"
+#include "imaging/CellBlur.h"
 #include "imaging/ConvertPicture.h"
 #include "imaging/QtImageReader.h"
 
 using namespace imaging;
 
 namespace {
-
-using CellColors = std::array<LinearRgb, zx::CellCount>;
-
-// The picture seen slightly out of focus: a 3 x 3 box blur over the cells, in linear light.
-CellColors blurred(const CellColors& in) {
-    CellColors out{};
-    for (int y = 0; y < zx::Rows; ++y)
-        for (int x = 0; x < zx::Columns; ++x) {
-            LinearRgb sum;
-            int n = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (zx::insideGrid(x + dx, y + dy)) {
-                        const LinearRgb c = in[zx::cellOffset(x + dx, y + dy)];
-                        sum = {sum.red + c.red, sum.green + c.green, sum.blue + c.blue};
-                        ++n;
-                    }
-            out[zx::cellOffset(x, y)] = {sum.red / n, sum.green / n, sum.blue / n};
-        }
-    return out;
-}
 
 double meanError(const CellColors& want, const CellColors& shown) {
     double sum = 0;
@@ -52,7 +32,7 @@ void printErrors(const char* label, const CellAverages& cells, const CellIndices
         for (MatchTerms terms : {MatchScreen, MatchDisplay}) {
             CellColors shown{};
             for (std::size_t k = 0; k < zx::CellCount; ++k) shown[k] = mixColors(terms).linear[chosen[k]];
-            std::printf(" %8.4f", blur ? meanError(blurred(cells.linear), blurred(shown)) : meanError(cells.linear, shown));
+            std::printf(" %8.4f", blur ? meanError(blurCells(cells.linear), blurCells(shown)) : meanError(cells.linear, shown));
         }
     std::printf("\n");
 }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "ConvertFixture.h"
 #include "TempDir.h"
 #include "files/AnimationTape.h"
 #include "files/Convert.h"
@@ -10,16 +11,8 @@
 // murava-convert with two or more INPUTs: the frames of an animation tape.
 namespace {
 
-class AnimationConvertTest : public ::testing::Test {
+class AnimationConvertTest : public ConvertFixture {
 protected:
-    TempDir dir;
-    std::ostringstream out, err;
-
-    int convert(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        return convertMain(args, out, err);
-    }
     // Frame i: an .atr whose cells all differ from frame i - 1's.
     std::vector<std::string> writeFrames(int count, const std::string& stem = "f") {
         std::vector<std::string> names;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "ConvertFixture.h"
 #include "TempDir.h"
 #include "files/Convert.h"
 #include "files/ConvertOptions.h"
@@ -12,16 +13,8 @@
 
 namespace {
 
-class ConvertTest : public ::testing::Test {
+class ConvertTest : public ConvertFixture {
 protected:
-    TempDir dir;
-    std::ostringstream out, err;
-
-    int convert(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        return convertMain(args, out, err);
-    }
     Bytes ramp() const {
         Bytes b(768);
         for (int k = 0; k < 768; ++k) b[k] = static_cast<std::uint8_t>(k % 72);

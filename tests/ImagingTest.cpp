@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/CellAverages.h"
+#include "imaging/CellBlur.h"
 #include "imaging/ColorSpaces.h"
 #include "imaging/ConvertPicture.h"
 #include "imaging/JpegEnd.h"
@@ -283,30 +284,10 @@ TEST(Diffusion, AColourBetweenTwoMixesDithersIntoBoth) {
 
 namespace {
 
-// The picture seen slightly out of focus: a 3 x 3 box blur over the cells,
-// in linear light.
-std::array<LinearRgb, zx::CellCount> blurred(const std::array<LinearRgb, zx::CellCount>& in) {
-    std::array<LinearRgb, zx::CellCount> out{};
-    for (int y = 0; y < zx::Rows; ++y)
-        for (int x = 0; x < zx::Columns; ++x) {
-            LinearRgb sum;
-            int n = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (zx::insideGrid(x + dx, y + dy)) {
-                        const LinearRgb c = in[zx::cellOffset(x + dx, y + dy)];
-                        sum = {sum.red + c.red, sum.green + c.green, sum.blue + c.blue};
-                        ++n;
-                    }
-            out[zx::cellOffset(x, y)] = {sum.red / n, sum.green / n, sum.blue / n};
-        }
-    return out;
-}
-
 double blurredError(const CellAverages& source, const CellIndices& cells, const MixColors& mixes) {
     std::array<LinearRgb, zx::CellCount> shown{};
     for (std::size_t k = 0; k < zx::CellCount; ++k) shown[k] = mixes.linear[cells[k]];
-    const auto a = blurred(source.linear), b = blurred(shown);
+    const auto a = blurCells(source.linear), b = blurCells(shown);
     double sum = 0;
     for (std::size_t k = 0; k < zx::CellCount; ++k) sum += std::sqrt(distanceSquared(oklabFromLinear(a[k]), oklabFromLinear(b[k])));
     return sum / zx::CellCount;

@@ -280,6 +280,19 @@ TEST_F(ImportFilesTest, GifFirstFrame) {
     EXPECT_EQ(std::count(picture.cells.begin(), picture.cells.end(), BrightWhite), 768);
 }
 
+namespace {
+
+// Red and white halves turned a quarter clockwise: red on the top row, white
+// on the bottom one.
+void expectRedAboveWhite(const Picture& picture) {
+    for (int x = 0; x < zx::Columns; ++x) {
+        EXPECT_EQ(picture.cellAt(x, 0), BrightRed) << x;
+        EXPECT_EQ(picture.cellAt(x, zx::Rows - 1), BrightWhite) << x;
+    }
+}
+
+}  // namespace
+
 // A JPEG whose EXIF data says "turn a quarter clockwise": red ends on top.
 TEST_F(ImportFilesTest, ExifOrientationIsApplied) {
     QImageWriter writer(QString::fromUtf8(dir.file("turned.jpg")), "jpeg");
@@ -289,10 +302,7 @@ TEST_F(ImportFilesTest, ExifOrientationIsApplied) {
     Picture picture;
     options.fit = imaging::FitStretch;
     ASSERT_EQ(import(picture, "turned.jpg"), std::nullopt);
-    for (int x = 0; x < zx::Columns; ++x) {
-        EXPECT_EQ(picture.cellAt(x, 0), BrightRed) << x;
-        EXPECT_EQ(picture.cellAt(x, zx::Rows - 1), BrightWhite) << x;
-    }
+    expectRedAboveWhite(picture);
 }
 
 // The reduction and its clipping work in the file's own orientation; the
@@ -312,10 +322,7 @@ TEST_F(ImportFilesTest, LargeTurnedJpegsDecodeReducedAndTurned) {
     Picture picture;
     options.fit = imaging::FitStretch;
     ASSERT_EQ(import(picture, "turned.jpg"), std::nullopt);
-    for (int x = 0; x < zx::Columns; ++x) {
-        EXPECT_EQ(picture.cellAt(x, 0), BrightRed) << x;
-        EXPECT_EQ(picture.cellAt(x, zx::Rows - 1), BrightWhite) << x;
-    }
+    expectRedAboveWhite(picture);
 }
 
 // A large JPEG is decoded by its DCT at the smallest size that still gives
