@@ -16,7 +16,7 @@ add_library(murava_shell STATIC
   PainterCommandLine.cpp
   ${PROJECT_SOURCE_DIR}/resources/murava.qrc
 )
-target_link_libraries(murava_shell PUBLIC murava_files Qt6::Widgets)
+target_link_libraries(murava_shell PUBLIC murava_commands Qt6::Widgets)
 murava_warnings(murava_shell)
 target_compile_definitions(murava_shell PRIVATE MURAVA_VERSION="${MURAVA_RELEASE}")
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "files/BmpFile.h"
-#include "files/PngFile.h"
-#include "files/TapeFile.h"
+#include "formats/BmpFile.h"
+#include "formats/PngFile.h"
+#include "tape/PictureTape.h"
 #include "files/Writers.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"

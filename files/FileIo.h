@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/FileMessage.h"
-#include "files/PictureCodec.h"
+#include "formats/PictureCodec.h"
 
 // Names are UTF-8 paths in the platform's form.
 

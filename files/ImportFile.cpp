@@ -3,7 +3,7 @@
 #include <array>
 
 #include "files/ImportLoaders.h"
-#include "imaging/QtImageReader.h"
+#include "decode/QtImageReader.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
 
@@ -22,12 +22,22 @@ constexpr std::array<FormRow, 10> FormOfExtension = {{
 
 std::optional<FileMessage> importPicture(Picture& picture, const std::string& name, const imaging::ImportOptions& options) {
     const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
-    if (decoded.failure) return decoded.failure;
+    if (decoded.failure) return decodeFailureMessage(*decoded.failure, name);
     setCellIndices(picture, imaging::convertPicture(decoded.picture.pixels(), options));
     return std::nullopt;
 }
 
 }  // namespace
+
+FileMessage decodeFailureMessage(DecodeFailure failure, const std::string& name) {
+    switch (failure) {
+    case DecodeCannotRead: return messageNaming("File open", "cannot read:", name);
+    case DecodeNotPicture: return messageNaming("File format", "not a picture:", name);
+    case DecodeDamaged: return messageNaming("File format", "damaged picture:", name);
+    case DecodeTooLarge: break;
+    }
+    return messageNaming("File size", "picture too large to import:", name);
+}
 
 std::optional<ImportForm> importFormOfExtension(std::string_view extension) {
     for (const FormRow& row : FormOfExtension)

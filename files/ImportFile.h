@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "decode/DecodeFailure.h"
 #include "files/FileMessage.h"
 #include "imaging/ConvertPicture.h"
 
@@ -27,6 +28,9 @@ std::optional<ImportForm> importFormOfExtension(std::string_view extension);
 // attributes as an attribute file does. The caller redraws.
 [[nodiscard]] std::optional<FileMessage> importFile(Picture& picture, const std::string& name, ImportForm form,
                                                     const imaging::ImportOptions& options);
+
+// The message the user sees for a picture that gave no pixels.
+FileMessage decodeFailureMessage(DecodeFailure failure, const std::string& name);
 
 // Every cell to its palette index 0..71 and that index's attribute.
 void setCellIndices(Picture& picture, const imaging::CellIndices& indices);

@@ -1,10 +1,11 @@
 #include "files/Writers.h"
 
-#include "files/BmpFile.h"
+#include "formats/BmpFile.h"
 #include "files/FileIo.h"
-#include "files/PictureCodec.h"
-#include "files/PngFile.h"
-#include "files/TapeFile.h"
+#include "formats/PictureCodec.h"
+#include "formats/PngFile.h"
+#include "formats/SourceCode.h"
+#include "tape/PictureTape.h"
 
 bool saveIndexedFile(const SaveSource& source, const std::string& name) {
     return writeFileSafely(name, encodeIndexed(source.picture));
@@ -29,4 +30,21 @@ bool saveBmpFile(const SaveSource& source, const std::string& name) {
 bool savePngFile(const SaveSource& source, const std::string& name) {
     const auto png = encodePng(source.renderImage);
     return png && writeFileSafely(name, *png);
+}
+
+namespace {
+
+bool writeText(const std::string& name, const std::string& text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    return writeFileSafely(name, {bytes, text.size()});
+}
+
+}  // namespace
+
+bool saveAssemblerFile(const SaveSource& source, const std::string& name) {
+    return writeText(name, assemblerSource(source.picture, sourceLabel(name)));
+}
+
+bool saveCHeaderFile(const SaveSource& source, const std::string& name) {
+    return writeText(name, cHeaderSource(source.picture, sourceLabel(name)));
 }

@@ -19,3 +19,7 @@ struct SaveSource {
 [[nodiscard]] bool saveTapeFile(const SaveSource& source, const std::string& name);
 [[nodiscard]] bool saveBmpFile(const SaveSource& source, const std::string& name);
 [[nodiscard]] bool savePngFile(const SaveSource& source, const std::string& name);
+// The picture's attribute bytes as an assembler include and as a C header,
+// under a label made from the file's name.
+[[nodiscard]] bool saveAssemblerFile(const SaveSource& source, const std::string& name);
+[[nodiscard]] bool saveCHeaderFile(const SaveSource& source, const std::string& name);

@@ -4,8 +4,8 @@
 
 #include "ConvertFixture.h"
 #include "TempDir.h"
-#include "files/AnimationTape.h"
-#include "files/Convert.h"
+#include "tape/AnimationTape.h"
+#include "convert/Convert.h"
 #include "model/Palette.h"
 
 // murava-convert with two or more INPUTs: the frames of an animation tape.

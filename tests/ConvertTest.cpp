@@ -7,8 +7,8 @@
 
 #include "ConvertFixture.h"
 #include "TempDir.h"
-#include "files/Convert.h"
-#include "files/ConvertOptions.h"
+#include "convert/Convert.h"
+#include "convert/ConvertOptions.h"
 #include "model/Palette.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "TempDir.h"
 #include "files/FileIo.h"
-#include "files/PictureCodec.h"
+#include "formats/PictureCodec.h"
 #include "files/Writers.h"
 #include "model/Picture.h"
 #include "view/RgbImage.h"

@@ -17,7 +17,7 @@ murava_test(file_tests
   SourceFormsTest.cpp
   AnimationConvertTest.cpp
 )
-target_link_libraries(file_tests PRIVATE murava_files PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
+target_link_libraries(file_tests PRIVATE murava_convert murava_commands PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
 target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>")
 add_dependencies(file_tests murava-convert)
 

@@ -1,0 +1,121 @@
+#include "convert/Convert.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "tape/AnimationTape.h"
+#include "files/TapeMessage.h"
+#include "convert/ConvertArguments.h"
+#include "convert/ConvertInput.h"
+#include "files/FormTable.h"
+#include "files/FileIo.h"
+#include "files/FileNames.h"
+#include "formats/SourceCode.h"
+#include "model/Picture.h"
+#include "view/Renderer.h"
+
+namespace {
+
+template <typename Table>
+auto findByExtension(const Table& table, const std::string& ext) -> decltype(&table[0]) {
+    for (const auto& row : table)
+        if (row.filter.pattern.substr(2) == ext) return &row;
+    return nullptr;
+}
+
+// Forms only the converter writes: the picture as source code.
+constexpr SaveRow SourceForms[] = {
+    {{"Assembler source(*.asm)", "*.asm"}, "asm", saveAssemblerFile},
+    {{"C header(*.h)", "*.h"}, "h", saveCHeaderFile},
+};
+
+const SaveRow* findSaveRow(const std::string& ext) {
+    if (const SaveRow* row = findByExtension(SaveFilter, ext)) return row;
+    return findByExtension(SourceForms, ext);
+}
+
+int usageError(const std::string& why, std::ostream& err) {
+    err << "murava-convert: " << why << "\n" << convertUsage();
+    return 2;
+}
+
+int report(const FileMessage& failure, std::ostream& err) {
+    err << failure.title << ": " << failure.text << "\n";
+    return 1;
+}
+
+// --help and --version answer only when they stand alone.
+std::optional<int> answerAlone(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    for (const std::string_view word : {"--help", "--version"}) {
+        if (std::find(args.begin(), args.end(), std::string(word)) == args.end()) continue;
+        if (args.size() != 1 || args[0] != word) return usageError(std::string(word) + " stands alone", err);
+        out << (word == "--help" ? convertHelpText() : std::string(ConvertVersion) + "\n");
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// Reads one INPUT into a fresh picture, in the form --from names or its
+// extension tells; pictures are imported with the import options. Returns
+// the exit status when it fails.
+std::optional<int> loadInput(Picture& picture, const std::string& input, const ConvertArguments& options, std::ostream& err) {
+    const ImportOptionsParse import = importOptionsOf(options);
+    if (!import.options) return usageError(import.error, err);
+    const InputLoad loaded = loadConvertInput(picture, input, options.value("from"), *import.options);
+    if (std::holds_alternative<UnknownInputForm>(loaded)) return usageError("cannot tell the form of " + input + "; give --from", err);
+    if (const auto* failure = std::get_if<FileMessage>(&loaded)) return report(*failure, err);
+    return std::nullopt;
+}
+
+// Two or more INPUTs: the frames of an animation tape, in the order given.
+int convertAnimation(const ConvertArguments& options, std::ostream& err) {
+    const std::string to = options.isGiven("to") ? options.value("to") : lowerExtension(options.output);
+    if (to != "tap") return usageError("two or more INPUTs make an animation, which only a tape (.tap) holds", err);
+    AnimationOptions animation;
+    const std::string& fps = options.value("fps");
+    const bool digits = !fps.empty() && fps.size() <= 2 && fps.find_first_not_of("0123456789") == std::string::npos;
+    animation.framesPerSecond = digits ? std::stoi(fps) : 0;
+    if (animation.framesPerSecond < MinFramesPerSecond || animation.framesPerSecond > MaxFramesPerSecond)
+        return usageError("--fps takes a whole number from 1 to 50, not '" + fps + "'", err);
+    animation.once = options.isGiven("once");
+
+    std::vector<CellBytes> frames;
+    for (const std::string& input : options.inputs) {
+        const auto picture = std::make_unique<Picture>();
+        if (const auto status = loadInput(*picture, input, options, err)) return *status;
+        frames.push_back(encodeAttributes(*picture));
+    }
+    const AnimationTapeBuild build = buildAnimationTape(frames, animation);
+    if (build.tape.empty()) return report(framesDoNotFitMessage(build, frames.size()), err);
+    const std::string name = forceExtension(options.output, "tap");
+    if (!writeFileSafely(name, build.tape)) return report(messageNaming("File error", "cannot write", name), err);
+    return 0;
+}
+
+}  // namespace
+
+int convertMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    const auto end = std::find(args.begin(), args.end(), std::string("--"));
+    if (const auto answer = answerAlone(args.first(static_cast<std::size_t>(end - args.begin())), out, err)) return *answer;
+    const ConvertParse parsed = parseConvertArguments(args);
+    if (!parsed.arguments) return usageError(parsed.error, err);
+    const ConvertArguments& options = *parsed.arguments;
+    if (const ImportOptionsParse import = importOptionsOf(options); !import.options) return usageError(import.error, err);
+    if (options.inputs.size() > 1) return convertAnimation(options, err);
+    if (options.isGiven("fps") || options.isGiven("once")) return usageError("--fps and --once need two or more INPUTs", err);
+
+    const std::string to = options.isGiven("to") ? options.value("to") : lowerExtension(options.output);
+    const SaveRow* save = findSaveRow(to);
+    if (!save) return usageError("cannot tell the form to write " + options.output + " in; give --to", err);
+
+    // The picture starts as the painter's does: every cell index 0, attribute 0.
+    const auto picture = std::make_unique<Picture>();
+    if (const auto status = loadInput(*picture, options.inputs.front(), options, err)) return *status;
+    const auto renderer = std::make_unique<Renderer>(*picture);
+    renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
+    renderer->redrawView();
+    const std::string name = forceExtension(options.output, save->extension);
+    if (!save->write({*picture, renderer->renderImage()}, name))
+        return report(messageNaming("File error", "cannot write", name), err);
+    return 0;
+}

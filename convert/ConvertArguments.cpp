@@ -1,0 +1,86 @@
+#include "convert/ConvertArguments.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include "files/FileNames.h"
+
+namespace {
+
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+std::size_t rowOf(std::string_view name) {
+    for (std::size_t k = 0; k < ConvertOptionTable.size(); ++k)
+        if (ConvertOptionTable[k].name == name) return k;
+    return ConvertOptionTable.size();  // a name not in the table is a programming error
+}
+
+bool isChoice(std::string_view choices, std::string_view value) {
+    while (!choices.empty()) {
+        const std::size_t bar = choices.find('|');
+        if (choices.substr(0, bar) == value) return true;
+        choices = bar == std::string_view::npos ? std::string_view{} : choices.substr(bar + 1);
+    }
+    return false;
+}
+
+std::string checkValues(QCommandLineParser& parser, ConvertArguments& result) {
+    for (std::size_t k = 0; k < ConvertOptionTable.size(); ++k) {
+        const ConvertOption& row = ConvertOptionTable[k];
+        const QString name = qText(row.name);
+        result.given[k] = parser.isSet(name);
+        result.values[k] = row.defaultValue;
+        if (row.valueName.empty() || !result.given[k]) continue;
+        if (parser.values(name).size() > 1) return "--" + std::string(row.name) + " is given more than once";
+        std::string value = utf8(parser.value(name));
+        if (!row.choices.empty()) {
+            value = asciiLowerCase(value);
+            if (!isChoice(row.choices, value))
+                return "--" + std::string(row.name) + " takes " + std::string(row.choices) + ", not '" + value + "'";
+        }
+        result.values[k] = value;
+    }
+    return {};
+}
+
+}  // namespace
+
+const std::string& ConvertArguments::value(std::string_view name) const { return values.at(rowOf(name)); }
+bool ConvertArguments::isGiven(std::string_view name) const { return given.at(rowOf(name)); }
+
+ConvertParse parseConvertArguments(std::span<const std::string> args) {
+    QCommandLineParser parser;
+    for (const ConvertOption& row : ConvertOptionTable)
+        parser.addOption(QCommandLineOption(qText(row.name), qText(row.help), qText(row.valueName)));
+    QStringList list{QStringLiteral("murava-convert")};
+    for (const std::string& arg : args) list << QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size()));
+    if (!parser.parse(list)) return {std::nullopt, utf8(parser.errorText())};
+
+    ConvertArguments result;
+    if (std::string error = checkValues(parser, result); !error.empty()) return {std::nullopt, error};
+    const QStringList names = parser.positionalArguments();
+    if (names.size() < 2) return {std::nullopt, names.empty() ? "no INPUT and OUTPUT given" : "no OUTPUT given"};
+    for (qsizetype k = 0; k + 1 < names.size(); ++k) result.inputs.push_back(utf8(names[k]));
+    result.output = utf8(names.back());
+    return {std::move(result), {}};
+}
+
+std::string convertUsage() { return "usage: murava-convert [OPTION...] INPUT... OUTPUT\n"; }
+
+std::string convertHelpText() {
+    std::string text = convertUsage() +
+        "Converts a picture from one form to another with Murava painter's own loaders and writers.\n"
+        "\nOptions:\n";
+    for (const ConvertOption& row : ConvertOptionTable) {
+        std::string left = "  --";
+        left.append(row.name);
+        if (!row.valueName.empty()) left.append(" ").append(row.choices.empty() ? row.valueName : row.choices);
+        text.append(left).append(left.size() < 38 ? 38 - left.size() : 1, ' ').append(row.help);
+        if (!row.defaultValue.empty()) text.append(" (default ").append(row.defaultValue).append(")");
+        text += '\n';
+    }
+    text += "\n\"--\" ends the options. Option values may be written in any letter case.\n"
+            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for a usage error.\n";
+    return text;
+}

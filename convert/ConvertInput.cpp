@@ -1,0 +1,64 @@
+#include "convert/ConvertInput.h"
+
+#include <charconv>
+
+#include "files/FormTable.h"
+#include "files/FileNames.h"
+#include "files/ImportFile.h"
+
+namespace {
+
+const OpenRow* openRowOf(const std::string& form) {
+    for (const OpenRow& row : OpenFilter)
+        if (row.filter.pattern.substr(2) == form) return &row;
+    return nullptr;
+}
+
+std::optional<ImportForm> importFormNamed(const std::string& form) {
+    if (form == "image") return ImportPicture;
+    if (form == "scr") return ImportScreen;
+    if (form == "tap") return ImportTape;
+    return std::nullopt;
+}
+
+template <typename Number>
+std::optional<Number> wholeNumber(const std::string& text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ImportOptionsParse importOptionsOf(const ConvertArguments& arguments) {
+    imaging::ImportOptions o;
+    const std::string& fit = arguments.value("fit");
+    o.fit = fit == "pad" ? imaging::FitPad : fit == "stretch" ? imaging::FitStretch : imaging::FitCrop;
+    o.match = arguments.value("match") == "display" ? imaging::MatchDisplay : imaging::MatchScreen;
+    o.dither = arguments.value("dither") == "diffuse" ? imaging::DitherDiffuse : imaging::DitherNone;
+    const auto pad = wholeNumber<int>(arguments.value("pad"));
+    if (!pad || *pad < 0 || *pad >= palette::EntryCount)
+        return {std::nullopt, "--pad takes a palette index 0..71, not '" + arguments.value("pad") + "'"};
+    o.padIndex = *pad;
+    const auto strength = wholeNumber<double>(arguments.value("strength"));
+    if (!strength || !(*strength >= 0 && *strength <= 1))
+        return {std::nullopt, "--strength takes a number 0..1, not '" + arguments.value("strength") + "'"};
+    o.strength = static_cast<float>(*strength);
+    return {o, {}};
+}
+
+InputLoad loadConvertInput(Picture& picture, const std::string& input, const std::string& from,
+                           const imaging::ImportOptions& options) {
+    const std::string form = from.empty() ? lowerExtension(input) : from;
+    std::optional<FileMessage> failure;
+    if (const OpenRow* row = openRowOf(form))
+        failure = row->load(picture, input);
+    else if (const auto importForm = from.empty() ? importFormOfExtension(form) : importFormNamed(form))
+        failure = importFile(picture, input, *importForm, options);
+    else
+        return UnknownInputForm{};
+    if (failure) return *failure;
+    return std::monostate{};
+}

@@ -1,0 +1,9 @@
+#include "files/TapeMessage.h"
+
+#include <string>
+
+FileMessage framesDoNotFitMessage(const AnimationTapeBuild& build, std::size_t frameCount) {
+    return {"Tape size", "The frames do not fit in a 48K Spectrum: " + std::to_string(build.framesThatFit) + " of " +
+                             std::to_string(frameCount) + " fit, " + std::to_string(build.bytesMissing) +
+                             " bytes are missing."};
+}
