@@ -1,5 +1,7 @@
 #include "commands/ImportCommand.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <memory>
 
@@ -47,8 +49,8 @@ bool importPicture(FileChoices& choices, const ImportTarget& target, const std::
 
 void importCommand(FileChoices& choices, const ImportTarget& target) {
     static const auto filters = [] {
-        std::array<FilterRow, ImportFilter.size()> rows;
-        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = ImportFilter[i].filter;
+        std::vector<FilterRow> rows;
+        for (const ImportRow& row : importFilter()) rows.push_back(row.filter);
         return rows;
     }();
     const DialogChoice choice =
@@ -56,8 +58,8 @@ void importCommand(FileChoices& choices, const ImportTarget& target) {
     if (choice.name.empty()) return;
     choices.lastImportPattern = choice.pattern;
     if (const std::string folder = folderOf(choice.name); !folder.empty()) choices.lastImportFolder = folder;
-    if (choice.pattern < 0 || choice.pattern >= static_cast<int>(ImportFilter.size())) return;
-    const ImportForm chosen = ImportFilter[static_cast<std::size_t>(choice.pattern)].form;
+    if (choice.pattern < 0 || choice.pattern >= static_cast<int>(importFilter().size())) return;
+    const ImportForm chosen = importFilter()[static_cast<std::size_t>(choice.pattern)].form;
     (void)importPath(choices, target, choice.name, importFormOfExtension(lowerExtension(choice.name)).value_or(chosen));
 }
 

@@ -8,20 +8,6 @@
 #include "files/ImportFile.h"
 #include "imaging/Srgb8Image.h"
 
-// The import dialog's list. A name with a known extension is read in its
-// form whatever the pattern; any other in the form of the pattern chosen.
-struct ImportRow {
-    FilterRow filter;
-    ImportForm form;
-};
-
-inline constexpr std::array<ImportRow, 3> ImportFilter = {{
-    {{"Pictures(*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff)", "*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff"},
-     ImportPicture},
-    {{"ZX 6912 screen(*.scr)", "*.scr"}, ImportScreen},
-    {{"ZX tape(*.tap)", "*.tap"}, ImportTape},
-}};
-
 // How a decoded picture becomes cells: the window shows its choices and a
 // preview, the tests answer at once.
 class ConversionUi {

@@ -16,24 +16,6 @@
 
 namespace {
 
-template <typename Table>
-auto findByExtension(const Table& table, const std::string& ext) -> decltype(&table[0]) {
-    for (const auto& row : table)
-        if (row.filter.pattern.substr(2) == ext) return &row;
-    return nullptr;
-}
-
-// Forms only the converter writes: the picture as source code.
-constexpr SaveRow SourceForms[] = {
-    {{"Assembler source(*.asm)", "*.asm"}, "asm", saveAssemblerFile},
-    {{"C header(*.h)", "*.h"}, "h", saveCHeaderFile},
-};
-
-const SaveRow* findSaveRow(const std::string& ext) {
-    if (const SaveRow* row = findByExtension(SaveFilter, ext)) return row;
-    return findByExtension(SourceForms, ext);
-}
-
 int usageError(const std::string& why, std::ostream& err) {
     err << "murava-convert: " << why << "\n" << convertUsage();
     return 2;
@@ -58,10 +40,11 @@ std::optional<int> answerAlone(std::span<const std::string> args, std::ostream& 
 // Reads one INPUT into a fresh picture, in the form --from names or its
 // extension tells; pictures are imported with the import options. Returns
 // the exit status when it fails.
-std::optional<int> loadInput(Picture& picture, const std::string& input, const ConvertArguments& options, std::ostream& err) {
+std::optional<int> loadInput(Picture& picture, const std::string& input, const ConvertArguments& options, unsigned uses,
+                             std::ostream& err) {
     const ImportOptionsParse import = importOptionsOf(options);
     if (!import.options) return usageError(import.error, err);
-    const InputLoad loaded = loadConvertInput(picture, input, options.value("from"), *import.options);
+    const InputLoad loaded = loadConvertInput(picture, input, options.value("from"), *import.options, uses);
     if (std::holds_alternative<UnknownInputForm>(loaded)) return usageError("cannot tell the form of " + input + "; give --from", err);
     if (const auto* failure = std::get_if<FileMessage>(&loaded)) return report(*failure, err);
     return std::nullopt;
@@ -82,7 +65,7 @@ int convertAnimation(const ConvertArguments& options, std::ostream& err) {
     std::vector<CellBytes> frames;
     for (const std::string& input : options.inputs) {
         const auto picture = std::make_unique<Picture>();
-        if (const auto status = loadInput(*picture, input, options, err)) return *status;
+        if (const auto status = loadInput(*picture, input, options, FormFrame, err)) return *status;
         frames.push_back(encodeAttributes(*picture));
     }
     const AnimationTapeBuild build = buildAnimationTape(frames, animation);
@@ -104,18 +87,18 @@ int convertMain(std::span<const std::string> args, std::ostream& out, std::ostre
     if (options.inputs.size() > 1) return convertAnimation(options, err);
     if (options.isGiven("fps") || options.isGiven("once")) return usageError("--fps and --once need two or more INPUTs", err);
 
-    const std::string to = options.isGiven("to") ? options.value("to") : lowerExtension(options.output);
-    const SaveRow* save = findSaveRow(to);
+    const FileForm* save = options.isGiven("to") ? outputFormNamed(options.value("to"))
+                                                 : formOfExtension(lowerExtension(options.output), FormOutput);
     if (!save) return usageError("cannot tell the form to write " + options.output + " in; give --to", err);
 
     // The picture starts as the painter's does: every cell index 0, attribute 0.
     const auto picture = std::make_unique<Picture>();
-    if (const auto status = loadInput(*picture, options.inputs.front(), options, err)) return *status;
+    if (const auto status = loadInput(*picture, options.inputs.front(), options, FormInput, err)) return *status;
     const auto renderer = std::make_unique<Renderer>(*picture);
     renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
     renderer->redrawView();
-    const std::string name = forceExtension(options.output, save->extension);
-    if (!save->write({*picture, renderer->renderImage()}, name))
+    const std::string name = forceExtension(options.output, firstExtension(*save));
+    if (!save->save({*picture, renderer->renderImage()}, name))
         return report(messageNaming("File error", "cannot write", name), err);
     return 0;
 }

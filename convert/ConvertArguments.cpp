@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "files/FileNames.h"
+#include "files/FormTable.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ std::string checkValues(QCommandLineParser& parser, ConvertArguments& result) {
         if (row.valueName.empty() || !result.given[k]) continue;
         if (parser.values(name).size() > 1) return "--" + std::string(row.name) + " is given more than once";
         std::string value = utf8(parser.value(name));
-        if (!row.choices.empty()) {
+        if (const std::string choices = optionChoices(row); !choices.empty()) {
             value = asciiLowerCase(value);
-            if (!isChoice(row.choices, value))
-                return "--" + std::string(row.name) + " takes " + std::string(row.choices) + ", not '" + value + "'";
+            if (!isChoice(choices, value))
+                return "--" + std::string(row.name) + " takes " + choices + ", not '" + value + "'";
         }
         result.values[k] = value;
     }
@@ -46,13 +47,29 @@ std::string checkValues(QCommandLineParser& parser, ConvertArguments& result) {
 
 }  // namespace
 
+std::string optionChoices(const ConvertOption& option) {
+    switch (option.choiceSource) {
+    case ChoicesInputForms: return inputFormChoices();
+    case ChoicesOutputForms: return outputFormChoices();
+    case ChoicesListed: break;
+    }
+    return std::string(option.choices);
+}
+
+std::string optionHelp(const ConvertOption& option) {
+    std::string help(option.help);
+    constexpr std::string_view Marker = "{pictures}";
+    if (const std::size_t at = help.find(Marker); at != std::string::npos) help.replace(at, Marker.size(), pictureExtensions());
+    return help;
+}
+
 const std::string& ConvertArguments::value(std::string_view name) const { return values.at(rowOf(name)); }
 bool ConvertArguments::isGiven(std::string_view name) const { return given.at(rowOf(name)); }
 
 ConvertParse parseConvertArguments(std::span<const std::string> args) {
     QCommandLineParser parser;
     for (const ConvertOption& row : ConvertOptionTable)
-        parser.addOption(QCommandLineOption(qText(row.name), qText(row.help), qText(row.valueName)));
+        parser.addOption(QCommandLineOption(qText(row.name), qText(optionHelp(row)), qText(row.valueName)));
     QStringList list{QStringLiteral("murava-convert")};
     for (const std::string& arg : args) list << QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size()));
     if (!parser.parse(list)) return {std::nullopt, utf8(parser.errorText())};
@@ -75,8 +92,9 @@ std::string convertHelpText() {
     for (const ConvertOption& row : ConvertOptionTable) {
         std::string left = "  --";
         left.append(row.name);
-        if (!row.valueName.empty()) left.append(" ").append(row.choices.empty() ? row.valueName : row.choices);
-        text.append(left).append(left.size() < 38 ? 38 - left.size() : 1, ' ').append(row.help);
+        const std::string choices = optionChoices(row);
+        if (!row.valueName.empty()) left.append(" ").append(choices.empty() ? std::string(row.valueName) : choices);
+        text.append(left).append(left.size() < 38 ? 38 - left.size() : 1, ' ').append(optionHelp(row));
         if (!row.defaultValue.empty()) text.append(" (default ").append(row.defaultValue).append(")");
         text += '\n';
     }

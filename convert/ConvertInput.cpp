@@ -8,19 +8,6 @@
 
 namespace {
 
-const OpenRow* openRowOf(const std::string& form) {
-    for (const OpenRow& row : OpenFilter)
-        if (row.filter.pattern.substr(2) == form) return &row;
-    return nullptr;
-}
-
-std::optional<ImportForm> importFormNamed(const std::string& form) {
-    if (form == "image") return ImportPicture;
-    if (form == "scr") return ImportScreen;
-    if (form == "tap") return ImportTape;
-    return std::nullopt;
-}
-
 template <typename Number>
 std::optional<Number> wholeNumber(const std::string& text) {
     Number value{};
@@ -50,15 +37,11 @@ ImportOptionsParse importOptionsOf(const ConvertArguments& arguments) {
 }
 
 InputLoad loadConvertInput(Picture& picture, const std::string& input, const std::string& from,
-                           const imaging::ImportOptions& options) {
-    const std::string form = from.empty() ? lowerExtension(input) : from;
-    std::optional<FileMessage> failure;
-    if (const OpenRow* row = openRowOf(form))
-        failure = row->load(picture, input);
-    else if (const auto importForm = from.empty() ? importFormOfExtension(form) : importFormNamed(form))
-        failure = importFile(picture, input, *importForm, options);
-    else
-        return UnknownInputForm{};
+                           const imaging::ImportOptions& options, unsigned uses) {
+    const FileForm* form = from.empty() ? formOfExtension(lowerExtension(input), uses) : inputFormNamed(from, uses);
+    if (!form) return UnknownInputForm{};
+    const std::optional<FileMessage> failure =
+        form->load ? form->load(picture, input) : importFile(picture, input, form->importAs, options);
     if (failure) return *failure;
     return std::monostate{};
 }

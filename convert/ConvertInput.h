@@ -19,9 +19,10 @@ struct ImportOptionsParse {
 [[nodiscard]] ImportOptionsParse importOptionsOf(const ConvertArguments& arguments);
 
 // One input of murava-convert into the picture, in the form `from` names
-// (mrv atr image scr tap) or, when it is empty, the one of the input's
-// extension. UnknownInputForm when neither tells the form.
+// or, when it is empty, the one of the input's extension, among the forms
+// with one of the uses (an input, or an animation frame). UnknownInputForm
+// when neither tells the form.
 struct UnknownInputForm {};
 using InputLoad = std::variant<std::monostate, FileMessage, UnknownInputForm>;  // monostate: loaded
 [[nodiscard]] InputLoad loadConvertInput(Picture& picture, const std::string& input, const std::string& from,
-                                         const imaging::ImportOptions& options);
+                                         const imaging::ImportOptions& options, unsigned uses);

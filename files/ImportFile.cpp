@@ -1,24 +1,12 @@
 #include "files/ImportFile.h"
 
-#include <array>
-
+#include "files/FormTable.h"
 #include "files/ImportLoaders.h"
 #include "decode/QtImageReader.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
 
 namespace {
-
-struct FormRow {
-    std::string_view extension;
-    ImportForm form;
-};
-
-constexpr std::array<FormRow, 10> FormOfExtension = {{
-    {"png", ImportPicture}, {"jpg", ImportPicture}, {"jpeg", ImportPicture}, {"gif", ImportPicture},
-    {"bmp", ImportPicture}, {"webp", ImportPicture}, {"tif", ImportPicture}, {"tiff", ImportPicture},
-    {"scr", ImportScreen}, {"tap", ImportTape},
-}};
 
 std::optional<FileMessage> importPicture(Picture& picture, const std::string& name, const imaging::ImportOptions& options) {
     const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
@@ -40,8 +28,7 @@ FileMessage decodeFailureMessage(DecodeFailure failure, const std::string& name)
 }
 
 std::optional<ImportForm> importFormOfExtension(std::string_view extension) {
-    for (const FormRow& row : FormOfExtension)
-        if (row.extension == extension) return row.form;
+    if (const FileForm* form = formOfExtension(extension, FormImports)) return form->importAs;
     return std::nullopt;
 }
 

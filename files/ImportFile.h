@@ -18,8 +18,8 @@ enum ImportForm {
     ImportTape,     // a .tap with a CODE block of 768 or 6912 bytes
 };
 
-// By lower-case extension without the dot: png jpg jpeg gif bmp webp tif
-// tiff, scr, tap. Any other gives nullopt.
+// By lower-case extension without the dot, among the forms Import reads.
+// Any other gives nullopt.
 std::optional<ImportForm> importFormOfExtension(std::string_view extension);
 
 // Reads the whole file before the picture is touched; on failure it is as it
