@@ -43,7 +43,7 @@ void BM_BuildTape(benchmark::State& state) {
 BENCHMARK(BM_BuildTape);
 
 // The whole save: encoding, the temporary file and its replacing the target.
-void BM_SaveFile(benchmark::State& state, bool (*write)(const SaveSource&, const std::string&), const char* ext) {
+void BM_SaveFile(benchmark::State& state, SaveFunction write, const char* ext) {
     auto r = std::make_unique<Rendered>(ViewZx);
     const std::string name = (std::filesystem::temp_directory_path() / "murava-bench.").string() + ext;
     for (auto _ : state)

@@ -21,9 +21,22 @@ int usageError(const std::string& why, std::ostream& err) {
     return 2;
 }
 
+// One line: the message as the window words it, with the file on the same
+// line and the cause after it.
 int report(const FileMessage& failure, std::ostream& err) {
-    err << failure.title << ": " << failure.text << "\n";
+    std::string text = failure.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    if (!failure.file.empty() && text.find(failure.file) == std::string::npos) text += " " + failure.file;
+    err << "murava-convert: " << failure.title << ": " << text;
+    if (!failure.cause.empty()) err << ": " << failure.cause;
+    err << "\n";
     return 1;
+}
+
+int writeFailed(const std::string& name, WriteResult result, std::ostream& err) {
+    FileMessage failure = messageNaming("File error", "cannot write", name);
+    failure.cause = writeFailureReason(result);
+    return report(failure, err);
 }
 
 // --help and --version answer only when they stand alone.
@@ -71,7 +84,7 @@ int convertAnimation(const ConvertArguments& options, std::ostream& err) {
     const AnimationTapeBuild build = buildAnimationTape(frames, animation);
     if (build.tape.empty()) return report(framesDoNotFitMessage(build, frames.size()), err);
     const std::string name = forceExtension(options.output, "tap");
-    if (!writeFileSafely(name, build.tape)) return report(messageNaming("File error", "cannot write", name), err);
+    if (const WriteResult written = writeFileSafely(name, build.tape); !written) return writeFailed(name, written, err);
     return 0;
 }
 
@@ -98,7 +111,7 @@ int convertMain(std::span<const std::string> args, std::ostream& out, std::ostre
     renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
     renderer->redrawView();
     const std::string name = forceExtension(options.output, firstExtension(*save));
-    if (!save->save({*picture, renderer->renderImage()}, name))
-        return report(messageNaming("File error", "cannot write", name), err);
+    if (const WriteResult written = save->save({*picture, renderer->renderImage()}, name); !written)
+        return writeFailed(name, written, err);
     return 0;
 }

@@ -45,6 +45,17 @@ std::string checkValues(QCommandLineParser& parser, ConvertArguments& result) {
     return {};
 }
 
+// An unknown option that looks like a file name ("-dash.png") is most often
+// one: say how to give it.
+std::string dashHint(const QCommandLineParser& parser, std::span<const std::string> args) {
+    for (const QString& unknown : parser.unknownOptionNames())
+        for (const std::string& arg : args)
+            if (arg.size() > 1 && arg[0] == '-' && arg.find_first_of("./") != std::string::npos &&
+                arg.find(utf8(unknown)) != std::string::npos)
+                return " (to name the file " + arg + ", put -- before it)";
+    return {};
+}
+
 }  // namespace
 
 std::string optionChoices(const ConvertOption& option) {
@@ -72,7 +83,7 @@ ConvertParse parseConvertArguments(std::span<const std::string> args) {
         parser.addOption(QCommandLineOption(qText(row.name), qText(optionHelp(row)), qText(row.valueName)));
     QStringList list{QStringLiteral("murava-convert")};
     for (const std::string& arg : args) list << QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size()));
-    if (!parser.parse(list)) return {std::nullopt, utf8(parser.errorText())};
+    if (!parser.parse(list)) return {std::nullopt, utf8(parser.errorText()) + dashHint(parser, args)};
 
     ConvertArguments result;
     if (std::string error = checkValues(parser, result); !error.empty()) return {std::nullopt, error};
@@ -99,6 +110,7 @@ std::string convertHelpText() {
         text += '\n';
     }
     text += "\n\"--\" ends the options. Option values may be written in any letter case.\n"
-            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for a usage error.\n";
+            "Exit status: 0 on success; 1 when a file cannot be read or written, or the frames of an animation\n"
+            "do not fit on a tape; 2 for a usage error.\n";
     return text;
 }

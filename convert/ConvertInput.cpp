@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "files/FormTable.h"
+#include "files/FileIo.h"
 #include "files/FileNames.h"
 #include "files/ImportFile.h"
 
@@ -40,6 +41,8 @@ InputLoad loadConvertInput(Picture& picture, const std::string& input, const std
                            const imaging::ImportOptions& options, unsigned uses) {
     const FileForm* form = from.empty() ? formOfExtension(lowerExtension(input), uses) : inputFormNamed(from, uses);
     if (!form) return UnknownInputForm{};
+    // A missing file is said to be missing, whatever its form's own reader would call it.
+    if (auto unreadable = unreadableFile(input)) return *std::move(unreadable);
     const std::optional<FileMessage> failure =
         form->load ? form->load(picture, input) : importFile(picture, input, form->importAs, options);
     if (failure) return *failure;

@@ -23,9 +23,6 @@ enum FormUse : unsigned {
     FormConverterOnly = 16,  // only murava-convert writes it
 };
 
-using LoadFunction = std::optional<FileMessage> (*)(Picture&, const std::string&);
-using SaveFunction = bool (*)(const SaveSource&, const std::string&);
-
 struct FileForm {
     std::string_view name;        // the converter's word for it (--to, and --from where it is read by itself)
     std::string_view extensions;  // lower case, one space between; a saved name is given the first

@@ -3,7 +3,9 @@
 #include <string>
 
 FileMessage framesDoNotFitMessage(const AnimationTapeBuild& build, std::size_t frameCount) {
-    return {"Tape size", "The frames do not fit in a 48K Spectrum: " + std::to_string(build.framesThatFit) + " of " +
-                             std::to_string(frameCount) + " fit, " + std::to_string(build.bytesMissing) +
-                             " bytes are missing."};
+    FileMessage message;
+    message.title = "Tape size";
+    message.text = "The frames do not fit in a 48K Spectrum: " + std::to_string(build.framesThatFit) + " of " +
+                   std::to_string(frameCount) + " fit, " + std::to_string(build.bytesMissing) + " bytes are missing.";
+    return message;
 }

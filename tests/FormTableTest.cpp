@@ -103,10 +103,14 @@ TEST_P(FormRowTest, ReachesTheConverter) {
     EXPECT_EQ(contains(choicesIn(outputFormChoices()), form.name), output);
     EXPECT_EQ(input, inputFormNamed(inputName) != nullptr && (inputFormNamed(inputName)->importAs == form.importAs));
     EXPECT_EQ(nameOf(outputFormNamed(form.name)), output ? form.name : "none");
-    if (input) EXPECT_TRUE(hasWord(helpLine("from"), inputName)) << helpLine("from");
-    if (output) EXPECT_TRUE(hasWord(helpLine("to"), std::string(form.name))) << helpLine("to");
-    if (isPictureForm(form))
-        for (const std::string& extension : extensionsOf(form)) EXPECT_TRUE(hasWord(helpLine("from"), extension));
+    if (input) {
+        EXPECT_TRUE(hasWord(helpLine("from"), inputName)) << helpLine("from");
+    }
+    if (output) {
+        EXPECT_TRUE(hasWord(helpLine("to"), std::string(form.name))) << helpLine("to");
+    }
+    if (!isPictureForm(form)) return;
+    for (const std::string& extension : extensionsOf(form)) EXPECT_TRUE(hasWord(helpLine("from"), extension)) << extension;
 }
 
 TEST_P(FormRowTest, ReachesTheManualPages) {
@@ -114,8 +118,9 @@ TEST_P(FormRowTest, ReachesTheManualPages) {
     const std::string convertPage = plainPage("man/murava-convert.1"), painterPage = plainPage("man/murava.1");
     for (const std::string& extension : extensionsOf(form)) {
         EXPECT_TRUE(hasWord(convertPage, extension)) << "murava-convert.1 does not name " << extension;
-        if (form.uses & FormInput || form.uses & FormSaves)
+        if (form.uses & (FormInput | FormSaves)) {
             EXPECT_TRUE(hasWord(painterPage, "name\\." + extension)) << "murava.1 does not name name." << extension;
+        }
     }
 }
 
@@ -144,7 +149,9 @@ TEST(FormTable, DesktopAndMimeTypesNameOnlyTableForms) {
     std::smatch line;
     ASSERT_TRUE(std::regex_search(desktop, line, std::regex("MimeType=([^\n]*)")));
     for (const std::string& type : choicesIn(std::regex_replace(line[1].str(), std::regex(";"), "|")))
-        if (!type.empty()) EXPECT_TRUE(known(type)) << type;
+        if (!type.empty()) {
+            EXPECT_TRUE(known(type)) << type;
+        }
     const std::string mime = fileText("murava-mime.xml");
     const std::regex defined("mime-type type=\"([^\"]+)\"");
     for (auto it = std::sregex_iterator(mime.begin(), mime.end(), defined); it != std::sregex_iterator(); ++it)

@@ -123,7 +123,7 @@ protected:
     imaging::ImportOptions options;
 
     // Saves the picture with a writer, imports it into a fresh picture.
-    std::unique_ptr<Picture> roundTrip(const Picture& picture, bool (*write)(const SaveSource&, const std::string&),
+    std::unique_ptr<Picture> roundTrip(const Picture& picture, SaveFunction write,
                                        const std::string& name, ImportForm form) {
         Renderer renderer(picture);
         renderer.redrawView();

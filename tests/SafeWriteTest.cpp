@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Writer = bool (*)(const SaveSource&, const std::string&);
+using Writer = SaveFunction;
 
 const std::pair<const char*, Writer> AllWriters[] = {
     {"mrv", saveIndexedFile}, {"atr", saveAttributeFile}, {"scr", saveScreenFile},
