@@ -65,8 +65,12 @@ std::optional<int> loadInput(Picture& picture, const std::string& input, const C
 
 // Two or more INPUTs: the frames of an animation tape, in the order given.
 int convertAnimation(const ConvertArguments& options, std::ostream& err) {
-    const std::string to = options.isGiven("to") ? options.value("to") : lowerExtension(options.output);
-    if (to != "tap") return usageError("two or more INPUTs make an animation, which only a tape (.tap) holds", err);
+    const FileForm& tape = animationForm();
+    const FileForm* to = options.isGiven("to") ? outputFormNamed(options.value("to"))
+                                               : formOfExtension(lowerExtension(options.output), FormOutput);
+    if (to != &tape)
+        return usageError("two or more INPUTs make an animation, which only a tape (." + std::string(firstExtension(tape)) +
+                              ") holds", err);
     AnimationOptions animation;
     const std::string& fps = options.value("fps");
     const bool digits = !fps.empty() && fps.size() <= 2 && fps.find_first_not_of("0123456789") == std::string::npos;
@@ -83,7 +87,7 @@ int convertAnimation(const ConvertArguments& options, std::ostream& err) {
     }
     const AnimationTapeBuild build = buildAnimationTape(frames, animation);
     if (build.tape.empty()) return report(framesDoNotFitMessage(build, frames.size()), err);
-    const std::string name = forceExtension(options.output, "tap");
+    const std::string name = forceExtension(options.output, firstExtension(tape));
     if (const WriteResult written = writeFileSafely(name, build.tape); !written) return writeFailed(name, written, err);
     return 0;
 }

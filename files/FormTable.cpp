@@ -79,6 +79,13 @@ const FileForm* outputFormNamed(std::string_view name) {
     return nullptr;
 }
 
+const FileForm& animationForm() {
+    static_assert(formsWith(FormAnimation) == 1, "one form holds animations");
+    for (const FileForm& form : FileForms)
+        if (form.uses & FormAnimation) return form;
+    return FileForms[0];  // not reached
+}
+
 std::string pictureExtensions() {
     std::vector<std::string_view> words;
     for (const FileForm& form : FileForms)

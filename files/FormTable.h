@@ -21,6 +21,7 @@ enum FormUse : unsigned {
     FormImports = 4,         // Import reads it
     FormFrame = 8,           // it may be a frame of an animation tape
     FormConverterOnly = 16,  // only murava-convert writes it
+    FormAnimation = 32,      // an animation tape is written in it
 };
 
 struct FileForm {
@@ -55,7 +56,7 @@ inline constexpr FileForm FileForms[] = {
     {"tiff", "tif tiff", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, "image/tiff"},
     {"scr", "scr", FormSaves | FormImports | FormFrame, "ZX 6912 screen(*.scr)", "ZX 6912 screen(*.scr)", 2, ImportScreen,
      nullptr, saveScreenFile, ""},
-    {"tap", "tap", FormSaves | FormImports | FormFrame, "ZX tape(*.tap)", "ZX tape(*.tap)", 5, ImportTape, nullptr,
+    {"tap", "tap", FormSaves | FormImports | FormFrame | FormAnimation, "ZX tape(*.tap)", "ZX tape(*.tap)", 5, ImportTape, nullptr,
      saveTapeFile, "application/x-spectrum-tap"},
     {"asm", "asm", FormConverterOnly, "", "Assembler source(*.asm)", -1, ImportPicture, nullptr, saveAssemblerFile, "text/x-asm"},
     {"h", "h", FormConverterOnly, "", "C header(*.h)", -1, ImportPicture, nullptr, saveCHeaderFile, "text/x-chdr"},
@@ -134,6 +135,8 @@ const FileForm* formOfExtension(std::string_view extension, unsigned uses);
 const FileForm* inputFormNamed(std::string_view name, unsigned uses = FormInput);
 // The output form the converter calls name, or nullptr.
 const FileForm* outputFormNamed(std::string_view name);
+// The one form an animation is written in.
+const FileForm& animationForm();
 
 // Every extension of the picture forms, in table order, one space between.
 std::string pictureExtensions();
