@@ -18,9 +18,16 @@ void spread(std::array<Error, zx::CellCount>& errors, int x, int y, Error e, flo
     to.blue += e.blue * share;
 }
 
+int chooseNearest(Oklab want, std::size_t, const void* context) { return nearestMix(want, *static_cast<const MixColors*>(context)); }
+
 }  // namespace
 
 CellIndices diffuseCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength) {
+    return diffuseCellsChoosing(cells, mixes, padIndex, strength, {chooseNearest, &mixes});
+}
+
+CellIndices diffuseCellsChoosing(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,
+                                 MixChooser chooser) {
     const float s = std::clamp(strength, 0.0f, 1.0f);
     CellIndices indices{};
     std::array<Error, zx::CellCount> errors{};
@@ -37,7 +44,7 @@ CellIndices diffuseCells(const CellAverages& cells, const MixColors& mixes, int 
             const LinearRgb want{std::clamp(cells.linear[k].red + errors[k].red, 0.0f, 1.0f),
                                  std::clamp(cells.linear[k].green + errors[k].green, 0.0f, 1.0f),
                                  std::clamp(cells.linear[k].blue + errors[k].blue, 0.0f, 1.0f)};
-            const int chosen = nearestMix(oklabFromLinear(want), mixes);
+            const int chosen = chooser.choose(oklabFromLinear(want), k, chooser.context);
             indices[k] = static_cast<std::uint8_t>(chosen);
             const LinearRgb got = mixes.linear[static_cast<std::size_t>(chosen)];
             const Error e{(want.red - got.red) * s, (want.green - got.green) * s, (want.blue - got.blue) * s};

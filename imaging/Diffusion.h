@@ -12,4 +12,12 @@ namespace imaging {
 // take padIndex and neither take nor pass error.
 CellIndices diffuseCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength);
 
+// The same pass with another choice of mix for what a cell asks for.
+struct MixChooser {
+    int (*choose)(Oklab want, std::size_t cell, const void* context);
+    const void* context;
+};
+CellIndices diffuseCellsChoosing(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,
+                                 MixChooser chooser);
+
 }  // namespace imaging

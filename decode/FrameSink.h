@@ -1,0 +1,40 @@
+#pragma once
+
+#include "imaging/Srgb8Image.h"
+
+// How an animation or video decoder hands on its frames: what the clip is
+// once, then each frame's display time, and its pixels only when they are
+// wanted. A decoder keeps one canvas and reuses it, so no more than one
+// frame is ever held.
+namespace decode {
+
+// Seconds from the start of the clip over which a frame is on display: [start, end).
+struct FrameTime {
+    double start = 0;
+    double end = 0;
+};
+
+struct ClipInfo {
+    int width = 0;                // of the frames handed on
+    int height = 0;
+    double framesPerSecond = 0;   // the source's own rate (its mean rate where delays vary); 0 when unknown
+};
+
+enum FrameNeed {
+    FrameSkip,  // its pixels are not needed
+    FrameTake,  // hand them on
+    FrameStop,  // no later frame is needed either: stop decoding
+};
+
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    // Once, before any frame. FrameStop ends the decode at once.
+    virtual FrameNeed begin(const ClipInfo& info) = 0;
+    // Each frame in display order: whether its pixels are needed.
+    virtual FrameNeed wants(FrameTime time) = 0;
+    // The pixels of a frame wants() took, valid during the call only.
+    virtual void frame(const imaging::Srgb8Image& image, FrameTime time) = 0;
+};
+
+}  // namespace decode

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "decode/DecodeFailure.h"
+#include "decode/FrameSink.h"
+
+// Every frame of a GIF as a browser shows it: each image record drawn onto
+// the logical screen over what the one before left (its disposal method:
+// leave it, clear its rectangle to transparent, or restore what was under
+// it), transparent pixels showing what is below. A frame is on display for
+// its delay in hundredths of a second, where 0 and 1 mean 10 as in browsers.
+// Records are read one at a time; the canvas and the saved area are the only
+// pixel buffers.
+namespace decode {
+
+// The largest logical screen we decode, in pixels.
+inline constexpr long long MaxAnimationPixels = 1LL << 26;
+
+// The number of image records in the GIF, without decoding their pixels; nullopt when damaged or not a GIF.
+[[nodiscard]] std::optional<int> gifFrameCount(const std::string& name);
+
+[[nodiscard]] std::optional<DecodeFailure> decodeGifAnimation(const std::string& name, FrameSink& sink);
+
+}  // namespace decode
