@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include <iomanip>
+
+#include "convert/ClipSampler.h"
+#include "convert/MotionOptions.h"
+#include "convert/MovingInput.h"
+#include "imaging/AttributeDistances.h"
 #include "tape/AnimationTape.h"
+#include "tape/FitMemory.h"
 #include "files/TapeMessage.h"
 #include "convert/ConvertArguments.h"
 #include "convert/ConvertInput.h"
@@ -63,8 +70,58 @@ std::optional<int> loadInput(Picture& picture, const std::string& input, const C
     return std::nullopt;
 }
 
-// Two or more INPUTs: the frames of an animation tape, in the order given.
-int convertAnimation(const ConvertArguments& options, std::ostream& err) {
+// The frames of one moving INPUT, sampled on the tape's clock at `fps` (0:
+// its own rate, which is then set). Returns the exit status when it fails.
+std::optional<int> loadMovingInput(TapeFrames& frames, int& fps, const std::string& input, MovingKind kind,
+                                   const ConvertArguments& options, const MotionOptions& motion, std::ostream& err) {
+    if (auto unreadable = unreadableFile(input)) return report(*unreadable, err);
+    const ImportOptionsParse import = importOptionsOf(options);
+    imaging::FrameConverter converter(*import.options, motion.hold);
+    ClipSampler sampler(fps, motion.cut, converter, frames);
+    if (const auto failure = decodeMoving(kind, input, motion.cut.start, sampler))
+        return report(decodeFailureMessage(*failure, input), err);
+    if (sampler.framesMade() == 0) {
+        FileMessage none = messageNaming("File format", "no frames from --start " + options.value("start") + " on:", input);
+        return report(none, err);
+    }
+    fps = sampler.framesPerSecond();
+    return std::nullopt;
+}
+
+// Mean OKLab error per cell of the shown frames against the exact ones.
+double meanError(std::span<const CellBytes> shown, std::span<const CellBytes> exact) {
+    const imaging::AttributeDistances& distance = imaging::attributeDistances();
+    double sum = 0;
+    for (std::size_t f = 0; f < shown.size(); ++f)
+        for (std::size_t k = 0; k < zx::CellCount; ++k) sum += distance[shown[f][k] * 256u + exact[f][k]];
+    return shown.empty() ? 0 : sum / (double(shown.size()) * zx::CellCount);
+}
+
+// The frames to a tape, fitted to memory when asked; the report line when asked.
+int writeAnimation(const TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion,
+                   const std::string& output, std::ostream& out, std::ostream& err) {
+    std::vector<CellBytes> fitted;
+    std::span<const CellBytes> chosen = frames.shown;
+    if (motion.fitMemory) {
+        const frames::FitInput input{frames.shown, frames.exact, imaging::attributeDistances().data(), animation.once};
+        fitted = frames::fitToMemory(input, animationCapacity()).frames;
+        if (!fitted.empty()) chosen = fitted;
+    }
+    const AnimationTapeBuild build = buildAnimationTape(chosen, animation);
+    if (build.tape.empty()) return report(framesDoNotFitMessage(build, chosen.size()), err);
+    const std::string name = forceExtension(output, firstExtension(animationForm()));
+    if (const WriteResult written = writeFileSafely(name, build.tape); !written) return writeFailed(name, written, err);
+    if (motion.report) {
+        out << chosen.size() << " frames at " << animation.framesPerSecond << " fps, " << frames::streamSize(chosen, animation.once)
+            << " of " << animationCapacity() << " bytes of changes, mean OKLab error "
+            << std::fixed << std::setprecision(4) << meanError(chosen, frames.exact) << " per cell\n";
+    }
+    return 0;
+}
+
+// Two or more INPUTs, or one moving picture: the frames of an animation
+// tape, in the order given.
+int convertAnimation(const ConvertArguments& options, std::ostream& out, std::ostream& err) {
     const FileForm& tape = animationForm();
     const FileForm* to = options.isGiven("to") ? outputFormNamed(options.value("to"))
                                                : formOfExtension(lowerExtension(options.output), FormOutput);
@@ -78,18 +135,34 @@ int convertAnimation(const ConvertArguments& options, std::ostream& err) {
     if (animation.framesPerSecond < MinFramesPerSecond || animation.framesPerSecond > MaxFramesPerSecond)
         return usageError("--fps takes a whole number from 1 to 50, not '" + fps + "'", err);
     animation.once = options.isGiven("once");
+    const MotionOptionsParse motion = motionOptionsOf(options);
+    if (!motion.options) return usageError(motion.error, err);
+    if (const ImportOptionsParse import = importOptionsOf(options); !import.options) return usageError(import.error, err);
 
-    std::vector<CellBytes> frames;
+    // One moving INPUT alone keeps its own rate unless --fps says otherwise.
+    const bool ownRate = options.inputs.size() == 1 && !options.isGiven("fps");
+    int rate = ownRate ? 0 : animation.framesPerSecond;
+    TapeFrames frames;
     for (const std::string& input : options.inputs) {
+        if (const MovingKind kind = movingKindOf(input, options.value("from")); kind != MovingNone) {
+            if (const auto status = loadMovingInput(frames, rate, input, kind, options, *motion.options, err)) return *status;
+            continue;
+        }
         const auto picture = std::make_unique<Picture>();
         if (const auto status = loadInput(*picture, input, options, FormFrame, err)) return *status;
-        frames.push_back(encodeAttributes(*picture));
+        frames.shown.push_back(encodeAttributes(*picture));
+        frames.exact.push_back(frames.shown.back());
     }
-    const AnimationTapeBuild build = buildAnimationTape(frames, animation);
-    if (build.tape.empty()) return report(framesDoNotFitMessage(build, frames.size()), err);
-    const std::string name = forceExtension(options.output, firstExtension(tape));
-    if (const WriteResult written = writeFileSafely(name, build.tape); !written) return writeFailed(name, written, err);
-    return 0;
+    animation.framesPerSecond = rate;
+    return writeAnimation(frames, animation, *motion.options, options.output, out, err);
+}
+
+// One INPUT makes an animation when it is a moving picture and OUTPUT a tape.
+bool makesAnimation(const ConvertArguments& options) {
+    if (options.inputs.size() > 1) return true;
+    const FileForm* to = options.isGiven("to") ? outputFormNamed(options.value("to"))
+                                               : formOfExtension(lowerExtension(options.output), FormOutput);
+    return to == &animationForm() && movingKindOf(options.inputs.front(), options.value("from")) != MovingNone;
 }
 
 }  // namespace
@@ -101,8 +174,10 @@ int convertMain(std::span<const std::string> args, std::ostream& out, std::ostre
     if (!parsed.arguments) return usageError(parsed.error, err);
     const ConvertArguments& options = *parsed.arguments;
     if (const ImportOptionsParse import = importOptionsOf(options); !import.options) return usageError(import.error, err);
-    if (options.inputs.size() > 1) return convertAnimation(options, err);
+    if (makesAnimation(options)) return convertAnimation(options, out, err);
     if (options.isGiven("fps") || options.isGiven("once")) return usageError("--fps and --once need two or more INPUTs", err);
+    if (animationOptionGiven(options))
+        return usageError("--start, --duration, --hold, --fit-memory and --report need an animation tape", err);
 
     const FileForm* save = options.isGiven("to") ? outputFormNamed(options.value("to"))
                                                  : formOfExtension(lowerExtension(options.output), FormOutput);

@@ -24,7 +24,7 @@ struct ConvertOption {
     ChoiceSource choiceSource = ChoicesListed;
 };
 
-inline constexpr std::array<ConvertOption, 12> ConvertOptionTable = {{
+inline constexpr std::array<ConvertOption, 17> ConvertOptionTable = {{
     {"view", "VIEW", "zx|indexed", "indexed", "the view a BMP or PNG shows"},
     {"from", "FORM", "", "", "the input form (default: from INPUT's extension; {pictures} are an image)", ChoicesInputForms},
     {"to", "FORM", "", "", "the output form (default: from OUTPUT's extension)", ChoicesOutputForms},
@@ -33,8 +33,13 @@ inline constexpr std::array<ConvertOption, 12> ConvertOptionTable = {{
     {"match", "TERMS", "screen|display", "screen", "an image's cells to the mixes as a Spectrum shows them, or to their display colours"},
     {"dither", "DITHER", "none|diffuse", "none", "error diffusion over the cells of an image"},
     {"strength", "S", "", "1", "the strength of the diffusion, 0..1"},
-    {"fps", "N", "", "10", "frames a second of an animation tape (two or more INPUTs), 1..50"},
+    {"fps", "N", "", "10", "frames a second of an animation tape, 1..50; one moving INPUT alone keeps its own rate unless given"},
     {"once", "", "", "", "an animation tape stops on its last frame instead of looping"},
+    {"start", "S", "", "0", "seconds into an animated GIF or WebP or a video where its frames start"},
+    {"duration", "S", "", "", "seconds of an animated GIF or WebP or a video to take (default: to its end)"},
+    {"hold", "T", "", "0.02", "how much nearer (OKLab) another mix must be before a cell of a moving picture changes"},
+    {"fit-memory", "", "", "", "frames that do not fit keep their changes that matter most instead of being refused"},
+    {"report", "", "", "", "print the animation's frames, bytes of changes used of those free and mean error"},
     {"help", "", "", "", "print this help and exit (only as the sole argument)"},
     {"version", "", "", "", "print the version and exit (only as the sole argument)"},
 }};

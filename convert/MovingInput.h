@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "decode/DecodeFailure.h"
+#include "decode/FrameSink.h"
+
+// The INPUTs murava-convert reads every frame of: an animated GIF or WebP
+// (more than one frame, or damaged, whatever its name says), and a video by its
+// extension or --from video.
+enum MovingKind { MovingNone, MovingGif, MovingWebp, MovingVideo };
+
+inline constexpr std::string_view VideoFormName = "video";
+inline constexpr std::string_view VideoExtensions = "mp4 m4v mov mkv webm avi";
+
+// `from` as --from gave it, empty when not given.
+[[nodiscard]] MovingKind movingKindOf(const std::string& input, const std::string& from);
+
+// Decodes the frames, seeking to `startSeconds` where the form can.
+[[nodiscard]] std::optional<DecodeFailure> decodeMoving(MovingKind kind, const std::string& input, double startSeconds,
+                                                        decode::FrameSink& sink);

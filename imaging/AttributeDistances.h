@@ -1,0 +1,16 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// How far apart two attribute bytes look on a Spectrum: the OKLab distance
+// between their cells seen from a normal viewing distance (the linear-light
+// mean of ink and paper at the ZX levels; flash ignored). The error of a
+// shown animation frame against the exact one is measured in these terms.
+namespace imaging {
+
+using AttributeDistances = std::array<float, 256 * 256>;  // [shown * 256 + exact]
+
+const AttributeDistances& attributeDistances();
+
+}  // namespace imaging
