@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
   pasmo z80asm libz80ex-dev opense-basic
+  libgif-dev libwebp-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg imagemagick
   xvfb xauth desktop-file-utils openbox
   dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info qt6-image-formats-plugins x11-utils
 )

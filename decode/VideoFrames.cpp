@@ -37,6 +37,13 @@ struct ScaleCloser {
 
 bool cannotRead(int error) { return error == AVERROR(ENOENT) || error == AVERROR(EACCES) || error == AVERROR(EISDIR); }
 
+// A stream of no known codec: what a container cut short in its index shows.
+bool unknownStream(const AVFormatContext& format) {
+    for (unsigned k = 0; k < format.nb_streams; ++k)
+        if (format.streams[k]->codecpar->codec_id == AV_CODEC_ID_NONE) return true;
+    return false;
+}
+
 // The size frames are scaled to: the display shape (pixel aspect applied),
 // shrunk until one side reaches its minimum.
 std::pair<int, int> scaledSize(const AVCodecContext& codec, AVRational pixelAspect) {
@@ -60,10 +67,11 @@ public:
         if (const int error = avformat_open_input(&format, name.c_str(), nullptr, nullptr); error < 0)
             return cannotRead(error) ? DecodeCannotRead : DecodeDamaged;
         format_.reset(format);
-        if (avformat_find_stream_info(format, nullptr) < 0) return DecodeDamaged;
+        // A container cut short before its index holds no streams at all.
+        if (avformat_find_stream_info(format, nullptr) < 0 || format->nb_streams == 0) return DecodeDamaged;
         const AVCodec* decoder = nullptr;
         stream_ = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-        if (stream_ < 0 || !decoder) return stream_ == AVERROR_DECODER_NOT_FOUND ? DecodeDamaged : DecodeNotPicture;
+        if (stream_ < 0 || !decoder) return stream_ == AVERROR_DECODER_NOT_FOUND || unknownStream(*format) ? DecodeDamaged : DecodeNotPicture;
         const AVStream* stream = format->streams[stream_];
         codec_.reset(avcodec_alloc_context3(decoder));
         if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream->codecpar) < 0) return DecodeDamaged;
