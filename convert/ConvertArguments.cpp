@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "convert/MovingInput.h"
 #include "files/FileNames.h"
 #include "files/FormTable.h"
 
@@ -60,7 +61,7 @@ std::string dashHint(const QCommandLineParser& parser, std::span<const std::stri
 
 std::string optionChoices(const ConvertOption& option) {
     switch (option.choiceSource) {
-    case ChoicesInputForms: return inputFormChoices();
+    case ChoicesInputForms: return inputFormChoices() + "|" + std::string(VideoFormName);
     case ChoicesOutputForms: return outputFormChoices();
     case ChoicesListed: break;
     }

@@ -17,7 +17,7 @@ struct FrameTime {
 struct ClipInfo {
     int width = 0;                // of the frames handed on
     int height = 0;
-    double framesPerSecond = 0;   // the source's own rate (its mean rate where delays vary); 0 when unknown
+    double framesPerSecond = 0;   // the source's own rate (of its most common delay where delays vary); 0 when unknown
 };
 
 enum FrameNeed {

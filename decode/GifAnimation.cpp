@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -68,7 +69,7 @@ bool skipImageData(GifFileType* gif) {
 
 struct Survey {
     int frames = 0;
-    long long hundredths = 0;
+    std::map<int, int> delays;  // how many frames have each delay
 };
 
 // Walks the records without decoding pixels: how many frames, how long in all.
@@ -85,12 +86,20 @@ std::optional<Survey> survey(GifFileType* gif) {
             if (DGifGetImageDesc(gif) == GIF_ERROR || !skipImageData(gif)) return std::nullopt;
             forgetSavedImages(gif);
             ++s.frames;
-            s.hundredths += control.delay;
+            ++s.delays[control.delay];
             control = {};
         } else {
             return std::nullopt;
         }
     }
+}
+
+// The delay most frames have; of equally common ones the shortest.
+int mostCommon(const std::map<int, int>& delays) {
+    int best = 10, count = 0;
+    for (const auto& [delay, frames] : delays)
+        if (frames > count) best = delay, count = frames;
+    return best;
 }
 
 using Rgba = std::uint32_t;  // R, G, B, A bytes in memory order
@@ -240,7 +249,7 @@ std::optional<DecodeFailure> decodeGifAnimation(const std::string& name, FrameSi
     if (s->frames == 0) return DecodeNotPicture;
     gif = openGif(name, failure);  // from the first record again
     if (!gif) return failure;
-    const ClipInfo info{gif->SWidth, gif->SHeight, s->hundredths > 0 ? 100.0 * s->frames / double(s->hundredths) : 0};
+    const ClipInfo info{gif->SWidth, gif->SHeight, 100.0 / mostCommon(s->delays)};
     if (sink.begin(info) == FrameStop) return std::nullopt;
     return GifPlayer(gif.get(), sink).play();
 }

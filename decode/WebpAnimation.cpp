@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,17 +33,17 @@ struct DecoderCloser {
 // The canvas size and the whole clip's length, from the container alone.
 struct Survey {
     int width = 0, height = 0, frames = 0;
-    long long milliseconds = 0;
+    std::map<int, int> durations;  // how many frames last each number of milliseconds
 };
 
 std::optional<Survey> survey(const WebPData& data) {
     const std::unique_ptr<WebPDemuxer, DemuxCloser> demux(WebPDemux(&data));
     if (!demux) return std::nullopt;
     Survey s{int(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH)), int(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT)),
-             int(WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT)), 0};
+             int(WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT)), {}};
     WebPIterator frame;
     if (WebPDemuxGetFrame(demux.get(), 1, &frame)) {
-        do s.milliseconds += frame.duration;
+        do ++s.durations[frame.duration];
         while (WebPDemuxNextFrame(&frame));
         WebPDemuxReleaseIterator(&frame);
     }
@@ -76,7 +77,11 @@ std::optional<DecodeFailure> decodeWebpAnimation(const std::string& name, FrameS
     options.use_threads = 0;
     const std::unique_ptr<WebPAnimDecoder, DecoderCloser> decoder(WebPAnimDecoderNew(&data, &options));
     if (!decoder) return DecodeDamaged;
-    const double rate = s->milliseconds > 0 ? 1000.0 * s->frames / double(s->milliseconds) : 0;
+    // The rate of the most common duration; of equally common ones the shortest.
+    int common = 0, count = 0;
+    for (const auto& [duration, frames] : s->durations)
+        if (frames > count && duration > 0) common = duration, count = frames;
+    const double rate = common > 0 ? 1000.0 / common : 0;
     if (sink.begin({s->width, s->height, rate}) == FrameStop) return std::nullopt;
     int before = 0;  // the end of the frame before, in milliseconds
     while (WebPAnimDecoderHasMoreFrames(decoder.get())) {

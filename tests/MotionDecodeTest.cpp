@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Disposals, GifDisposalTest,
                                            DisposalCase{"background", 2, Clear}, DisposalCase{"previous", 3, opaque(0xFF0000)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Delays in hundredths; 0 and 1 show as 10. The mean rate is frames over time.
+// Delays in hundredths; 0 and 1 show as 10. The own rate is the most common delay's.
 TEST(GifAnimationTest, DelaysGiveDisplayTimes) {
     TempDir dir;
     const std::string name = dir.file("t.gif");
@@ -116,7 +116,7 @@ TEST(GifAnimationTest, DelaysGiveDisplayTimes) {
         EXPECT_DOUBLE_EQ(sink.frames[i].time.start, starts[i]) << i;
         EXPECT_DOUBLE_EQ(sink.frames[i].time.end, starts[i + 1]) << i;
     }
-    EXPECT_NEAR(sink.info.framesPerSecond, 5 / 0.85, 1e-9);
+    EXPECT_NEAR(sink.info.framesPerSecond, 10, 1e-9);
     EXPECT_EQ(sink.info.width, 4);
 }
 
@@ -145,11 +145,12 @@ TEST(WebpAnimationTest, FramesAndTheirDurations) {
     std::vector<clips::Rgb> frames;
     for (const std::uint32_t color : {0xFF0000u, 0x00FF00u, 0x0000FFu}) frames.emplace_back(16, 8, color);
     frames[1].fill(0, 0, 2, 2, 0xFFFFFF);
-    ASSERT_TRUE(clips::writeWebp(name, frames, {100, 250, 50}));
-    EXPECT_EQ(decode::webpFrameCount(name), 3);
+    frames.emplace_back(16, 8, 0xFFFF00);
+    ASSERT_TRUE(clips::writeWebp(name, frames, {100, 250, 50, 250}));
+    EXPECT_EQ(decode::webpFrameCount(name), 4);
     RecordingSink sink;
     ASSERT_EQ(decode::decodeWebpAnimation(name, sink), std::nullopt);
-    ASSERT_EQ(sink.frames.size(), 3u);
+    ASSERT_EQ(sink.frames.size(), 4u);
     EXPECT_DOUBLE_EQ(sink.frames[1].time.start, 0.1);
     EXPECT_DOUBLE_EQ(sink.frames[1].time.end, 0.35);
     EXPECT_DOUBLE_EQ(sink.frames[2].time.end, 0.4);
@@ -157,7 +158,7 @@ TEST(WebpAnimationTest, FramesAndTheirDurations) {
     EXPECT_EQ(at(sink.frames[1], 0, 0), opaque(0xFFFFFF));
     EXPECT_EQ(at(sink.frames[1], 5, 5), opaque(0x00FF00));
     EXPECT_EQ(at(sink.frames[2], 0, 0), opaque(0x0000FF));
-    EXPECT_NEAR(sink.info.framesPerSecond, 3 / 0.4, 1e-9);
+    EXPECT_NEAR(sink.info.framesPerSecond, 4, 1e-9);  // 250 ms, the most common
 }
 
 // A 25 fps video: frames every 0.04 s from 0, scaled to keep 8 pixels a
