@@ -37,7 +37,7 @@ inline constexpr std::array<ConvertOption, 17> ConvertOptionTable = {{
     {"once", "", "", "", "an animation tape stops on its last frame instead of looping"},
     {"start", "S", "", "0", "seconds into an animated GIF or WebP or a video where its frames start"},
     {"duration", "S", "", "", "seconds of an animated GIF or WebP or a video to take (default: to its end)"},
-    {"hold", "T", "", "0.02", "how much nearer (OKLab) another mix must be before a cell of a moving picture changes"},
+    {"hold", "T", "", "0.015", "how much nearer (OKLab) another mix must be before a cell of a moving picture changes"},
     {"fit-memory", "", "", "", "frames that do not fit keep their changes that matter most instead of being refused"},
     {"report", "", "", "", "print the animation's frames, bytes of changes used of those free and mean error"},
     {"help", "", "", "", "print this help and exit (only as the sole argument)"},

@@ -10,10 +10,12 @@
 // make still areas flicker between two near mixes.
 namespace imaging {
 
-// The margin, an OKLab distance. Measured on clips of a photograph: it keeps
-// a still picture with noise still and a slow pan within a few per cent of
-// the per-frame optimum's error.
-inline constexpr float DefaultHold = 0.02f;
+// The margin, an OKLab distance, from bench/HoldSweep.cpp's clips of a
+// photograph: from 0.015 on a still picture with noise of +-3 levels keeps
+// every cell, with diffusion too (0.01 still changes 0.5 % a frame with it);
+// a slow pan's error stays within 1.025 times the per-frame optimum's, and
+// passes 1.05 only from about 0.03.
+inline constexpr float DefaultHold = 0.015f;
 
 // The mix for `want`: `previous` while it is at most `hold` further from it
 // than the nearest mix, else the nearest. previous < 0: none.

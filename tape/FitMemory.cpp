@@ -32,8 +32,16 @@ float updateGain(const FitInput& in, std::size_t f, std::size_t k, std::uint8_t 
     return gain;
 }
 
-// The frames shown when only updates worth at least `price` per byte are made.
-void chooseUpdates(const FitInput& in, float price, std::vector<CellBytes>& shown) {
+// The updates made: all worth at least `price` per byte, and of those worth
+// at least `lower` as many as `extra` bytes (as updateCost counts them) allow.
+struct Prices {
+    float price;
+    float lower;
+    long extra;
+};
+
+// The frames shown with the updates the prices choose.
+void chooseUpdates(const FitInput& in, Prices prices, std::vector<CellBytes>& shown) {
     shown.assign(in.wanted.begin(), in.wanted.begin() + 1);
     for (std::size_t f = 1; f < in.wanted.size(); ++f) {
         CellBytes next = shown.back();
@@ -42,7 +50,12 @@ void chooseUpdates(const FitInput& in, float price, std::vector<CellBytes>& show
             const std::size_t cell = static_cast<std::size_t>(k);
             if (in.wanted[f][cell] == next[cell]) continue;
             const float gain = updateGain(in, f, cell, next[cell]);
-            if (gain <= 0 || gain < price * static_cast<float>(updateCost(k, lastChanged))) continue;
+            const int cost = updateCost(k, lastChanged);
+            if (gain <= 0 || gain < prices.lower * static_cast<float>(cost)) continue;
+            if (gain < prices.price * static_cast<float>(cost)) {
+                if (prices.extra < cost) continue;
+                prices.extra -= cost;
+            }
             next[cell] = in.wanted[f][cell];
             lastChanged = k;
         }
@@ -72,7 +85,7 @@ FitResult fitToMemory(const FitInput& input, std::size_t capacity) {
     std::vector<CellBytes> trial;
     float low = 0, high = 1;
     while (true) {
-        chooseUpdates(input, high, trial);
+        chooseUpdates(input, {high, high, 0}, trial);
         if (streamSize(trial, input.once) <= capacity) break;
         if (high > 1000) return result;  // no update is worth that: even frames without a change do not fit
         low = high;
@@ -81,7 +94,7 @@ FitResult fitToMemory(const FitInput& input, std::size_t capacity) {
     result.frames = trial;
     for (int step = 0; step < 24 && high - low > high * 1e-4f; ++step) {
         const float middle = (low + high) / 2;
-        chooseUpdates(input, middle, trial);
+        chooseUpdates(input, {middle, middle, 0}, trial);
         if (streamSize(trial, input.once) <= capacity) {
             high = middle;
             result.frames.swap(trial);
@@ -89,7 +102,17 @@ FitResult fitToMemory(const FitInput& input, std::size_t capacity) {
             low = middle;
         }
     }
+    // Many updates can be worth the same: the bytes left go to those just
+    // below the price, first come first served, as many as still fit.
     result.bytes = streamSize(result.frames, input.once);
+    for (long extra = long(capacity - result.bytes); extra > 8; extra = extra * 3 / 4) {
+        chooseUpdates(input, {high, low, extra}, trial);
+        if (const std::size_t size = streamSize(trial, input.once); size <= capacity && size > result.bytes) {
+            result.frames.swap(trial);
+            result.bytes = size;
+            break;
+        }
+    }
     return result;
 }
 

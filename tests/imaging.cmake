@@ -1,2 +1,2 @@
-murava_test(imaging_tests ImagingTest.cpp)
+murava_test(imaging_tests ImagingTest.cpp HoldColorsTest.cpp)
 target_link_libraries(imaging_tests PRIVATE murava_imaging murava_decode)

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "imaging/AttributeDistances.h"
+#include "tape/FitMemory.h"
+
+// The best animation that fits: every frame kept, the changes that matter
+// least left out, the error falling as the memory rises.
+namespace {
+
+// A clip whose frames differ in many cells: a slowly changing background of
+// two colours with a bright block moving across it, and scattered cells that
+// flicker; the exact frames are the clip itself.
+std::vector<CellBytes> busyClip(int frames) {
+    std::mt19937 random(5);
+    std::vector<CellBytes> clip(static_cast<std::size_t>(frames));
+    for (int f = 0; f < frames; ++f)
+        for (int k = 0; k < 768; ++k) {
+            const int x = k % 32, y = k / 32;
+            std::uint8_t a = (x + y + f / 4) % 7 < 3 ? 0x08 : 0x10;
+            if (x >= f % 32 && x < f % 32 + 6 && y > 8 && y < 16) a = 0x78;
+            if (random() % 5 == 0) a = std::uint8_t(random() % 64);
+            clip[std::size_t(f)][std::size_t(k)] = a;
+        }
+    return clip;
+}
+
+double meanError(const std::vector<CellBytes>& shown, const std::vector<CellBytes>& exact) {
+    const auto& distance = imaging::attributeDistances();
+    double sum = 0;
+    for (std::size_t f = 0; f < shown.size(); ++f)
+        for (std::size_t k = 0; k < 768; ++k) sum += distance[shown[f][k] * 256u + exact[f][k]];
+    return sum / (768.0 * double(shown.size()));
+}
+
+TEST(FitMemoryTest, FitsKeepsEveryFrameAndErrorFallsAsMemoryRises) {
+    const auto clip = busyClip(120);
+    const frames::FitInput input{clip, clip, imaging::attributeDistances().data(), false};
+    const std::size_t full = frames::streamSize(clip, false);
+    double previous = 1e9;
+    for (const std::size_t capacity : {full / 10, full / 5, full / 3, full / 2, full * 3 / 4}) {
+        const frames::FitResult fit = frames::fitToMemory(input, capacity);
+        ASSERT_EQ(fit.frames.size(), clip.size()) << capacity;
+        EXPECT_EQ(fit.bytes, frames::streamSize(fit.frames, false));
+        EXPECT_LE(fit.bytes, capacity);
+        EXPECT_GT(fit.bytes, capacity * 9 / 10) << "the memory given is used";
+        EXPECT_EQ(fit.frames.front(), clip.front()) << "the first frame is whole";
+        const double error = meanError(fit.frames, clip);
+        EXPECT_LT(error, previous) << capacity << " bytes";
+        previous = error;
+    }
+    const frames::FitResult roomy = frames::fitToMemory(input, full);
+    EXPECT_EQ(roomy.frames, clip) << "with room for everything nothing is left out";
+    EXPECT_EQ(roomy.bytes, full);
+}
+
+TEST(FitMemoryTest, OnceNeedsNoWayBack) {
+    const auto clip = busyClip(40);
+    const std::size_t capacity = frames::streamSize(clip, true) / 3;
+    const frames::FitResult looping = frames::fitToMemory({clip, clip, imaging::attributeDistances().data(), false}, capacity);
+    const frames::FitResult once = frames::fitToMemory({clip, clip, imaging::attributeDistances().data(), true}, capacity);
+    EXPECT_LE(frames::streamSize(looping.frames, false), capacity);
+    EXPECT_LE(frames::streamSize(once.frames, true), capacity);
+    EXPECT_LT(meanError(once.frames, clip), meanError(looping.frames, clip)) << "the bytes of the loop's change go to frames";
+}
+
+// Not even the first frame and one end mark a frame fit: nothing to offer.
+TEST(FitMemoryTest, TooSmallForTheFramesThemselves) {
+    const auto clip = busyClip(10);
+    const frames::FitResult fit = frames::fitToMemory({clip, clip, imaging::attributeDistances().data(), true}, 500);
+    EXPECT_TRUE(fit.frames.empty());
+}
+
+// The error is against the exact frames: where the wanted frames were held
+// apart from them, an update that brings a cell nearer the exact one counts.
+TEST(FitMemoryTest, ErrorIsMeasuredAgainstTheExactFrames) {
+    const auto exact = busyClip(60);
+    auto wanted = exact;
+    for (auto& frame : wanted) frame[0] = 0x3F;  // one cell held at white throughout
+    const frames::FitResult fit = frames::fitToMemory({wanted, exact, imaging::attributeDistances().data(), false},
+                                                      frames::streamSize(wanted, false) / 3);
+    ASSERT_EQ(fit.frames.size(), wanted.size());
+    for (const auto& frame : fit.frames) EXPECT_EQ(frame[0], 0x3F) << "only wanted bytes are shown";
+}
+
+}  // namespace
