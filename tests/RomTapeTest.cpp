@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
+#include <sstream>
 #include <string>
 
 #include <z80ex/z80ex.h>
 
+#include "ClipMaker.h"
+#include "TapeStream.h"
+#include "TempDir.h"
 #include "ZxMachine.h"
+#include "convert/Convert.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
 #include "model/Picture.h"
@@ -317,6 +323,10 @@ int framesThatFit(bool once) {
 // frames and calls the player; every frame is on the screen after the
 // interrupt it is due on (frame i on interrupt ceil(50 i / fps) after the
 // call); SPACE brings back BASIC's "OK" with the program as loaded.
+// Loads the tape on the booted machine, checks every frame on its interrupt
+// for twice round the frames, then SPACE and BASIC.
+void playsEveryFrame(const std::vector<std::uint8_t>& tape, const std::vector<CellBytes>& frames, int fps, bool once, Feed feed);
+
 TEST_P(RomAnimationTapeTest, LoadsPlaysAndReturnsToBasic) {
     SKIP_WITHOUT_ROM();
     const AnimationCase c = GetParam();
@@ -324,6 +334,15 @@ TEST_P(RomAnimationTapeTest, LoadsPlaysAndReturnsToBasic) {
     const std::vector<std::uint8_t> tape = buildAnimationTape(frames, {c.fps, c.once}).tape;
     ASSERT_FALSE(tape.empty());
     RecordProperty("frames", static_cast<int>(frames.size()));
+    playsEveryFrame(tape, frames, c.fps, c.once, c.feed);
+}
+
+void playsEveryFrame(const std::vector<std::uint8_t>& tape, const std::vector<CellBytes>& frames, int fps, bool once, Feed feed) {
+    const struct {
+        int fps;
+        bool once;
+        Feed feed;
+    } c{fps, once, feed};
     const auto blocks = blocksOf(tape);
     ASSERT_EQ(blocks.size(), 4u);
     const unsigned playerStart = lastNumber(blocks[1].data);
@@ -369,5 +388,95 @@ INSTANTIATE_TEST_SUITE_P(Rates, RomAnimationTapeTest,
                                            AnimationCase{50, false, 5, FeedTrap}, AnimationCase{7, false, 2, FeedTrap},
                                            AnimationCase{50, false, 0, FeedTrap}, AnimationCase{25, true, 0, FeedTrap},
                                            AnimationCase{10, false, 3, FeedSignal}));
+
+// Clips made by the tests, turned into tapes by murava-convert: every
+// sampled frame plays in order at the rate. The noise clip's --fit-memory
+// tape is the fullest a clip makes.
+struct ClipCase {
+    const char* name;
+    std::vector<std::string> (*make)(const TempDir& dir);  // the converter's arguments but OUTPUT
+    int fps;
+    std::vector<int> bars;  // the bar each frame shows; empty: not a clip of bars
+};
+
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.name; }
+
+class RomClipTapeTest : public ::testing::TestWithParam<ClipCase> {};
+
+std::vector<clips::Rgb> barFrames(int count, int cell) {
+    std::vector<clips::Rgb> frames;
+    for (int j = 0; j < count; ++j) frames.push_back(clips::barFrame(j, cell));
+    return frames;
+}
+
+TEST_P(RomClipTapeTest, PlaysEverySampledFrameInOrder) {
+    SKIP_WITHOUT_ROM();
+    TempDir dir;
+    std::vector<std::string> args = GetParam().make(dir);
+    ASSERT_FALSE(args.empty());
+    args.push_back(dir.file("clip.tap"));
+    std::ostringstream out, err;
+    ASSERT_EQ(convertMain(args, out, err), 0) << err.str();
+    const std::vector<std::uint8_t> tape = readBytes(dir.file("clip.tap"));
+    std::vector<CellBytes> frames;
+    for (const auto& frame : framesOnTape(tape)) {
+        frames.emplace_back();
+        std::copy(frame.begin(), frame.end(), frames.back().begin());
+    }
+    if (!GetParam().bars.empty()) {
+        std::vector<int> bars;
+        for (const auto& frame : framesOnTape(tape)) bars.push_back(clips::barOf(frame));
+        ASSERT_EQ(bars, GetParam().bars);
+    } else {
+        ASSERT_GT(tape.size(), animationCapacity() * 95 / 100) << "not a full tape";
+    }
+    RecordProperty("frames", static_cast<int>(frames.size()));
+    playsEveryFrame(tape, frames, GetParam().fps, false, FeedTrap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, RomClipTapeTest,
+    ::testing::Values(
+        ClipCase{"mp4",
+                 [](const TempDir& dir) {
+                     return clips::writeVideo(dir.file("clip.mp4"), barFrames(10, 8), 25)
+                                ? std::vector<std::string>{"--fps", "10", dir.file("clip.mp4")} : std::vector<std::string>{};
+                 },
+                 10, {0, 2, 5, 7}},
+        ClipCase{"gif",
+                 [](const TempDir& dir) {
+                     std::vector<clips::GifRecord> records;
+                     for (int j = 0; j < 5; ++j) {
+                         records.push_back(clips::solidRecord(0, 0, 32, 24, 0, j == 2 ? 40 : 20));
+                         for (int y = 0; y < 24; ++y)
+                             for (int x = 3 * j; x < 3 * j + 3; ++x) records.back().indices[std::size_t(y * 32 + x)] = 1;
+                     }
+                     return clips::writeGif(dir.file("anim.gif"), 32, 24, records) ? std::vector<std::string>{dir.file("anim.gif")}
+                                                                                   : std::vector<std::string>{};
+                 },
+                 5, {0, 1, 2, 2, 3, 4}},
+        ClipCase{"webp",
+                 [](const TempDir& dir) {
+                     return clips::writeWebp(dir.file("anim.webp"), barFrames(4, 2), {40, 40, 80, 40})
+                                ? std::vector<std::string>{dir.file("anim.webp")} : std::vector<std::string>{};
+                 },
+                 25, {0, 1, 2, 2, 3}},
+        ClipCase{"fit-memory",
+                 [](const TempDir& dir) {
+                     std::mt19937 random(3);
+                     std::vector<clips::GifRecord> records;
+                     for (int j = 0; j < 90; ++j) {
+                         records.push_back(clips::solidRecord(0, 0, 32, 24, 0));
+                         for (auto& index : records.back().indices) index = std::uint8_t(random() % 8);
+                     }
+                     return clips::writeGif(dir.file("noise.gif"), 32, 24, records)
+                                ? std::vector<std::string>{"--fit-memory", dir.file("noise.gif")} : std::vector<std::string>{};
+                 },
+                 10, {}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 }  // namespace

@@ -30,6 +30,7 @@ murava_test(player_tests AnimationTapeTest.cpp FrameChangesTest.cpp RomTapeTest.
 target_include_directories(player_tests PRIVATE ${Z80EX_INCLUDE})
 target_link_libraries(player_tests PRIVATE murava_files ${Z80EX_LIBRARY})
 
+
 # Moving pictures: clips the tests make (giflib, libwebp, FFmpeg's tool),
 # their decoders, the converter's animation tapes from them.
 pkg_check_modules(WEBPMUX REQUIRED IMPORTED_TARGET libwebpmux libwebp)
@@ -38,3 +39,5 @@ add_library(murava_clip_maker STATIC ClipMaker.cpp)
 target_link_libraries(murava_clip_maker PUBLIC GIF::GIF PkgConfig::WEBPMUX)
 murava_test(motion_tests MotionDecodeTest.cpp MotionConvertTest.cpp FitMemoryTest.cpp)
 target_link_libraries(motion_tests PRIVATE murava_clip_maker murava_convert)
+# The clips' tapes played on the emulated 48K.
+target_link_libraries(player_tests PRIVATE murava_clip_maker murava_convert)
