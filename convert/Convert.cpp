@@ -98,23 +98,21 @@ double meanError(std::span<const CellBytes> shown, std::span<const CellBytes> ex
 }
 
 // The frames to a tape, fitted to memory when asked; the report line when asked.
-int writeAnimation(const TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion,
+int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion,
                    const std::string& output, std::ostream& out, std::ostream& err) {
-    std::vector<CellBytes> fitted;
-    std::span<const CellBytes> chosen = frames.shown;
     if (motion.fitMemory) {
-        const frames::FitInput input{frames.shown, frames.exact, imaging::attributeDistances().data(), animation.once};
-        fitted = frames::fitToMemory(input, animationCapacity()).frames;
-        if (!fitted.empty()) chosen = fitted;
+        const frames::FitInput input{frames.exact, imaging::attributeDistances().data(), animation.once};
+        (void)frames::fitToMemory(frames.shown, input, animationCapacity());  // as they were when nothing fits
     }
-    const AnimationTapeBuild build = buildAnimationTape(chosen, animation);
-    if (build.tape.empty()) return report(framesDoNotFitMessage(build, chosen.size()), err);
+    const AnimationTapeBuild build = buildAnimationTape(frames.shown, animation);
+    if (build.tape.empty()) return report(framesDoNotFitMessage(build, frames.shown.size()), err);
     const std::string name = forceExtension(output, firstExtension(animationForm()));
     if (const WriteResult written = writeFileSafely(name, build.tape); !written) return writeFailed(name, written, err);
     if (motion.report) {
-        out << chosen.size() << " frames at " << animation.framesPerSecond << " fps, " << frames::streamSize(chosen, animation.once)
-            << " of " << animationCapacity() << " bytes of changes, mean OKLab error "
-            << std::fixed << std::setprecision(4) << meanError(chosen, frames.exact) << " per cell\n";
+        out << frames.shown.size() << " frames at " << animation.framesPerSecond << " fps, "
+            << frames::streamSize(frames.shown, animation.once) << " of " << animationCapacity()
+            << " bytes of changes, mean OKLab error " << std::fixed << std::setprecision(4)
+            << meanError(frames.shown, frames.exact) << " per cell\n";
     }
     return 0;
 }

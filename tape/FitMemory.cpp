@@ -22,10 +22,10 @@ int updateCost(int cell, int lastChanged) {
 // The error taking the wanted byte of cell k at frame f removes, summed over
 // the frames from f on while the wanted byte stays and the shown one would
 // not change without it.
-float updateGain(const FitInput& in, std::size_t f, std::size_t k, std::uint8_t shown) {
-    const std::uint8_t want = in.wanted[f][k];
+float updateGain(std::span<const CellBytes> wanted, const FitInput& in, std::size_t f, std::size_t k, std::uint8_t shown) {
+    const std::uint8_t want = wanted[f][k];
     float gain = 0;
-    for (std::size_t g = f; g < in.wanted.size() && g < f + Lookahead && in.wanted[g][k] == want; ++g) {
+    for (std::size_t g = f; g < wanted.size() && g < f + Lookahead && wanted[g][k] == want; ++g) {
         const std::size_t exact = in.exact[g][k];
         gain += in.distance[shown * 256u + exact] - in.distance[want * 256u + exact];
     }
@@ -40,27 +40,35 @@ struct Prices {
     long extra;
 };
 
-// The frames shown with the updates the prices choose.
-void chooseUpdates(const FitInput& in, Prices prices, std::vector<CellBytes>& shown) {
-    shown.assign(in.wanted.begin(), in.wanted.begin() + 1);
-    for (std::size_t f = 1; f < in.wanted.size(); ++f) {
-        CellBytes next = shown.back();
+// Walks the frames with the updates the prices choose: the size of their
+// changes. With `apply`, each frame is replaced by the one shown as soon as
+// it is chosen; the gains look only at frames after it, still as wanted.
+std::size_t chooseUpdates(std::span<CellBytes> frames, const FitInput& in, Prices prices, bool apply) {
+    CellBytes shown = frames.front(), next{};
+    const CellBytes first = frames.front();
+    std::size_t size = changesSize(nullptr, first);
+    for (std::size_t f = 1; f < frames.size(); ++f) {
+        next = shown;
         int lastChanged = -1;
         for (int k = 0; k < static_cast<int>(zx::CellCount); ++k) {
             const std::size_t cell = static_cast<std::size_t>(k);
-            if (in.wanted[f][cell] == next[cell]) continue;
-            const float gain = updateGain(in, f, cell, next[cell]);
+            if (frames[f][cell] == next[cell]) continue;
+            const float gain = updateGain(frames, in, f, cell, next[cell]);
             const int cost = updateCost(k, lastChanged);
             if (gain <= 0 || gain < prices.lower * static_cast<float>(cost)) continue;
             if (gain < prices.price * static_cast<float>(cost)) {
                 if (prices.extra < cost) continue;
                 prices.extra -= cost;
             }
-            next[cell] = in.wanted[f][cell];
+            next[cell] = frames[f][cell];
             lastChanged = k;
         }
-        shown.push_back(next);
+        size += changesSize(&shown, next);
+        shown = next;
+        if (apply) frames[f] = next;
     }
+    if (!in.once) size += changesSize(&shown, first);
+    return size;
 }
 
 }  // namespace
@@ -73,47 +81,33 @@ std::size_t streamSize(std::span<const CellBytes> frames, bool once) {
     return size;
 }
 
-FitResult fitToMemory(const FitInput& input, std::size_t capacity) {
-    FitResult result;
-    if (input.wanted.empty() || input.exact.size() != input.wanted.size()) return result;
-    if (streamSize(input.wanted, input.once) <= capacity) {
-        result.frames.assign(input.wanted.begin(), input.wanted.end());
-        result.bytes = streamSize(result.frames, input.once);
-        return result;
-    }
+std::optional<std::size_t> fitToMemory(std::span<CellBytes> frames, const FitInput& input, std::size_t capacity) {
+    if (frames.empty() || input.exact.size() != frames.size()) return std::nullopt;
+    if (const std::size_t size = streamSize(frames, input.once); size <= capacity) return size;
     // The price per byte: above `high` nothing is updated, at `low` too much.
-    std::vector<CellBytes> trial;
     float low = 0, high = 1;
-    while (true) {
-        chooseUpdates(input, {high, high, 0}, trial);
-        if (streamSize(trial, input.once) <= capacity) break;
-        if (high > 1000) return result;  // no update is worth that: even frames without a change do not fit
+    while (chooseUpdates(frames, input, {high, high, 0}, false) > capacity) {
+        if (high > 1000) return std::nullopt;  // no update is worth that: even frames without a change do not fit
         low = high;
         high *= 4;
     }
-    result.frames = trial;
     for (int step = 0; step < 24 && high - low > high * 1e-4f; ++step) {
         const float middle = (low + high) / 2;
-        chooseUpdates(input, {middle, middle, 0}, trial);
-        if (streamSize(trial, input.once) <= capacity) {
-            high = middle;
-            result.frames.swap(trial);
-        } else {
-            low = middle;
-        }
+        if (chooseUpdates(frames, input, {middle, middle, 0}, false) <= capacity) high = middle;
+        else low = middle;
     }
     // Many updates can be worth the same: the bytes left go to those just
     // below the price, first come first served, as many as still fit.
-    result.bytes = streamSize(result.frames, input.once);
-    for (long extra = long(capacity - result.bytes); extra > 8; extra = extra * 3 / 4) {
-        chooseUpdates(input, {high, low, extra}, trial);
-        if (const std::size_t size = streamSize(trial, input.once); size <= capacity && size > result.bytes) {
-            result.frames.swap(trial);
-            result.bytes = size;
+    Prices prices{high, high, 0};
+    const std::size_t base = chooseUpdates(frames, input, prices, false);
+    for (long extra = long(capacity - base); extra > 8; extra = extra * 3 / 4) {
+        const Prices more{high, low, extra};
+        if (const std::size_t size = chooseUpdates(frames, input, more, false); size <= capacity && size > base) {
+            prices = more;
             break;
         }
     }
-    return result;
+    return chooseUpdates(frames, input, prices, true);
 }
 
 }  // namespace frames

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,21 +16,19 @@
 namespace frames {
 
 struct FitInput {
-    std::span<const CellBytes> wanted;  // the frames as they would be shown with room enough
     std::span<const CellBytes> exact;   // each frame's exact conversion, the error's reference
     const float* distance = nullptr;    // [shown * 256 + exact]: how far apart two attribute bytes look
     bool once = false;                  // no change back to the first frame at the end
-};
-
-struct FitResult {
-    std::vector<CellBytes> frames;  // empty when not even the first frame and the end marks fit
-    std::size_t bytes = 0;          // of all their changes
 };
 
 // The changes of the frames in the stream the player reads: the first in
 // full, each next against the one before and, to loop, back to the first.
 std::size_t streamSize(std::span<const CellBytes> frames, bool once);
 
-[[nodiscard]] FitResult fitToMemory(const FitInput& input, std::size_t capacity);
+// `frames` come as they would be shown with room enough and become the
+// frames shown, in place (no second copy of a long clip). Returns the bytes
+// of their changes, at most capacity; nullopt, with the frames as they
+// came, when not even the first frame and an end mark a frame fit.
+[[nodiscard]] std::optional<std::size_t> fitToMemory(std::span<CellBytes> frames, const FitInput& input, std::size_t capacity);
 
 }  // namespace frames

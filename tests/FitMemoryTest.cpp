@@ -26,6 +26,18 @@ std::vector<CellBytes> busyClip(int frames) {
     return clip;
 }
 
+struct Fit {
+    std::vector<CellBytes> frames;  // empty when nothing fits
+    std::size_t bytes = 0;
+};
+
+// The wanted frames fitted, measured against the exact ones.
+Fit fit(std::vector<CellBytes> wanted, const std::vector<CellBytes>& exact, bool once, std::size_t capacity) {
+    const auto bytes = frames::fitToMemory(wanted, {exact, imaging::attributeDistances().data(), once}, capacity);
+    if (!bytes) return {};
+    return {std::move(wanted), *bytes};
+}
+
 double meanError(const std::vector<CellBytes>& shown, const std::vector<CellBytes>& exact) {
     const auto& distance = imaging::attributeDistances();
     double sum = 0;
@@ -36,21 +48,20 @@ double meanError(const std::vector<CellBytes>& shown, const std::vector<CellByte
 
 TEST(FitMemoryTest, FitsKeepsEveryFrameAndErrorFallsAsMemoryRises) {
     const auto clip = busyClip(120);
-    const frames::FitInput input{clip, clip, imaging::attributeDistances().data(), false};
     const std::size_t full = frames::streamSize(clip, false);
     double previous = 1e9;
     for (const std::size_t capacity : {full / 10, full / 5, full / 3, full / 2, full * 3 / 4}) {
-        const frames::FitResult fit = frames::fitToMemory(input, capacity);
-        ASSERT_EQ(fit.frames.size(), clip.size()) << capacity;
-        EXPECT_EQ(fit.bytes, frames::streamSize(fit.frames, false));
-        EXPECT_LE(fit.bytes, capacity);
-        EXPECT_GT(fit.bytes, capacity * 9 / 10) << "the memory given is used";
-        EXPECT_EQ(fit.frames.front(), clip.front()) << "the first frame is whole";
-        const double error = meanError(fit.frames, clip);
+        const Fit fitted = fit(clip, clip, false, capacity);
+        ASSERT_EQ(fitted.frames.size(), clip.size()) << capacity;
+        EXPECT_EQ(fitted.bytes, frames::streamSize(fitted.frames, false));
+        EXPECT_LE(fitted.bytes, capacity);
+        EXPECT_GT(fitted.bytes, capacity * 9 / 10) << "the memory given is used";
+        EXPECT_EQ(fitted.frames.front(), clip.front()) << "the first frame is whole";
+        const double error = meanError(fitted.frames, clip);
         EXPECT_LT(error, previous) << capacity << " bytes";
         previous = error;
     }
-    const frames::FitResult roomy = frames::fitToMemory(input, full);
+    const Fit roomy = fit(clip, clip, false, full);
     EXPECT_EQ(roomy.frames, clip) << "with room for everything nothing is left out";
     EXPECT_EQ(roomy.bytes, full);
 }
@@ -58,8 +69,7 @@ TEST(FitMemoryTest, FitsKeepsEveryFrameAndErrorFallsAsMemoryRises) {
 TEST(FitMemoryTest, OnceNeedsNoWayBack) {
     const auto clip = busyClip(40);
     const std::size_t capacity = frames::streamSize(clip, true) / 3;
-    const frames::FitResult looping = frames::fitToMemory({clip, clip, imaging::attributeDistances().data(), false}, capacity);
-    const frames::FitResult once = frames::fitToMemory({clip, clip, imaging::attributeDistances().data(), true}, capacity);
+    const Fit looping = fit(clip, clip, false, capacity), once = fit(clip, clip, true, capacity);
     EXPECT_LE(frames::streamSize(looping.frames, false), capacity);
     EXPECT_LE(frames::streamSize(once.frames, true), capacity);
     EXPECT_LT(meanError(once.frames, clip), meanError(looping.frames, clip)) << "the bytes of the loop's change go to frames";
@@ -68,8 +78,9 @@ TEST(FitMemoryTest, OnceNeedsNoWayBack) {
 // Not even the first frame and one end mark a frame fit: nothing to offer.
 TEST(FitMemoryTest, TooSmallForTheFramesThemselves) {
     const auto clip = busyClip(10);
-    const frames::FitResult fit = frames::fitToMemory({clip, clip, imaging::attributeDistances().data(), true}, 500);
-    EXPECT_TRUE(fit.frames.empty());
+    auto frames = clip;
+    EXPECT_EQ(frames::fitToMemory(frames, {clip, imaging::attributeDistances().data(), true}, 500), std::nullopt);
+    EXPECT_EQ(frames, clip) << "left as they came";
 }
 
 // The error is against the exact frames: where the wanted frames were held
@@ -78,10 +89,9 @@ TEST(FitMemoryTest, ErrorIsMeasuredAgainstTheExactFrames) {
     const auto exact = busyClip(60);
     auto wanted = exact;
     for (auto& frame : wanted) frame[0] = 0x3F;  // one cell held at white throughout
-    const frames::FitResult fit = frames::fitToMemory({wanted, exact, imaging::attributeDistances().data(), false},
-                                                      frames::streamSize(wanted, false) / 3);
-    ASSERT_EQ(fit.frames.size(), wanted.size());
-    for (const auto& frame : fit.frames) EXPECT_EQ(frame[0], 0x3F) << "only wanted bytes are shown";
+    const Fit fitted = fit(wanted, exact, false, frames::streamSize(wanted, false) / 3);
+    ASSERT_EQ(fitted.frames.size(), wanted.size());
+    for (const auto& frame : fitted.frames) EXPECT_EQ(frame[0], 0x3F) << "only wanted bytes are shown";
 }
 
 }  // namespace
