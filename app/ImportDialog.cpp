@@ -55,6 +55,8 @@ ImportDialog::ImportDialog(const imaging::Srgb8Image& pixels, const imaging::Imp
     zxPreview_ = previewLabel("ZX view", this);
     indexedPreview_ = previewLabel("mrv view", this);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    frames_ = new QLabel(this);
+    frames_->hide();
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Fit:"), fit_);
@@ -69,7 +71,8 @@ ImportDialog::ImportDialog(const imaging::Srgb8Image& pixels, const imaging::Imp
     layout->addWidget(zxPreview_, 1, 0);
     layout->addWidget(indexedPreview_, 1, 1);
     layout->addLayout(form, 2, 0, 1, 2);
-    layout->addWidget(buttons_, 3, 0, 1, 2);
+    layout->addWidget(frames_, 3, 0, 1, 2);
+    layout->addWidget(buttons_, 4, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -91,6 +94,11 @@ imaging::ImportOptions ImportDialog::options() const {
     o.dither = static_cast<imaging::DitherMode>(dither_->currentIndex());
     o.strength = static_cast<float>(strength_->value());
     return o;
+}
+
+void ImportDialog::showFrameCount(int frames) {
+    frames_->setText(QStringLiteral("The picture has %1 frames; this imports the first. murava-convert turns them into an animation tape.").arg(frames));
+    frames_->setVisible(frames > 1);
 }
 
 void ImportDialog::updatePreview() {

@@ -26,6 +26,9 @@ public:
     ~ImportDialog() override;
 
     imaging::ImportOptions options() const;
+    // A moving picture's first frame: a line says how many there are and what turns them into a tape.
+    void showFrameCount(int frames);
+    QLabel* framesLine() const { return frames_; }
     const imaging::CellIndices& cells() const { return cells_; }
 
     // For the tests.
@@ -54,4 +57,5 @@ private:
     QLabel* zxPreview_;
     QLabel* indexedPreview_;
     QDialogButtonBox* buttons_;
+    QLabel* frames_;
 };

@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include <utility>
+
 #include <QActionGroup>
 #include <QLayout>
 #include <QApplication>
@@ -246,6 +248,7 @@ bool MainWindow::importFile(const std::string& name) { return importPath(core_->
 std::optional<imaging::CellIndices> MainWindow::chooseConversion(const imaging::Srgb8Image& pixels,
                                                                  imaging::ImportOptions& options) {
     ImportDialog dialog(pixels, options, this);
+    dialog.showFrameCount(std::exchange(importFrames_, 1));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     options = dialog.options();
     return dialog.cells();

@@ -71,6 +71,7 @@ private:
     void showCanvas() override;
     std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
                                                          imaging::ImportOptions& options) override;
+    void noteFrames(int frames) override { importFrames_ = frames; }
     ImportTarget importTarget();
 
     void centreOnScreen();
@@ -95,4 +96,5 @@ private:
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     bool centredInFrame_ = false;
+    int importFrames_ = 1;  // of the picture being imported, for its dialog
 };

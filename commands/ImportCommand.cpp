@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "files/FileNames.h"
+#include "decode/AnimatedForm.h"
 #include "decode/QtImageReader.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"
@@ -36,6 +37,7 @@ bool importPicture(FileChoices& choices, const ImportTarget& target, const std::
         return false;
     }
     imaging::ImportOptions options = choices.importOptions;
+    if (const int frames = decode::animationFrameCount(name); frames > 1) target.conversion.noteFrames(frames);
     const auto cells = target.conversion.chooseConversion(decoded.picture.pixels(), options);
     if (!cells) return false;
     choices.importOptions = options;

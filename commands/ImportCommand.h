@@ -17,6 +17,8 @@ public:
     // when the user cancels.
     virtual std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
                                                                  imaging::ImportOptions& options) = 0;
+    // Before chooseConversion: the picture is the first of this many frames (2 or more).
+    virtual void noteFrames(int /*frames*/) {}
 };
 
 struct ImportTarget {

@@ -1,9 +1,6 @@
 #include "convert/MovingInput.h"
 
-#include <algorithm>
-#include <array>
-#include <fstream>
-
+#include "decode/AnimatedForm.h"
 #include "decode/GifAnimation.h"
 #include "decode/VideoFrames.h"
 #include "decode/WebpAnimation.h"
@@ -22,16 +19,6 @@ bool isVideoExtension(std::string_view extension) {
     return false;
 }
 
-// What the file's first bytes say: "GIF8", or "RIFF" size "WEBP".
-MovingKind signatureOf(const std::string& input) {
-    std::array<char, 12> head{};
-    std::ifstream in(input, std::ios::binary);
-    if (!in.read(head.data(), head.size())) return MovingNone;
-    if (std::equal(head.begin(), head.begin() + 4, "GIF8")) return MovingGif;
-    if (std::equal(head.begin(), head.begin() + 4, "RIFF") && std::equal(head.begin() + 8, head.end(), "WEBP")) return MovingWebp;
-    return MovingNone;
-}
-
 }  // namespace
 
 MovingKind movingKindOf(const std::string& input, const std::string& from) {
@@ -40,12 +27,11 @@ MovingKind movingKindOf(const std::string& input, const std::string& from) {
     const bool picture = from.empty() ? formOfExtension(extension, FormFrame) && isPictureForm(*formOfExtension(extension, FormFrame))
                                       : from == PictureGroupName;
     if (!picture) return MovingNone;
-    switch (signatureOf(input)) {
-    // One that cannot be surveyed is read frame by frame too, to be refused as damaged.
-    case MovingGif: return decode::gifFrameCount(input).value_or(2) > 1 ? MovingGif : MovingNone;
-    case MovingWebp: return decode::webpFrameCount(input).value_or(2) > 1 ? MovingWebp : MovingNone;
-    default: return MovingNone;
-    }
+    const decode::AnimatedForm animated = decode::animatedFormOf(input);
+    if (animated == decode::AnimatedNone) return MovingNone;
+    // One that cannot be counted is read frame by frame too, to be refused as damaged.
+    if (decode::animationFrameCount(input) == 1) return MovingNone;
+    return animated == decode::AnimatedGif ? MovingGif : MovingWebp;
 }
 
 std::optional<DecodeFailure> decodeMoving(MovingKind kind, const std::string& input, double startSeconds, decode::FrameSink& sink) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 
+#include "ClipMaker.h"
 #include "FakeFileUi.h"
 #include "TempDir.h"
 #include "app/CanvasWidget.h"
@@ -225,6 +226,36 @@ private slots:
         QCOMPARE(count(0), 768);
         QVERIFY(!window->importFile(dir->file("missing.scr")));
         QCOMPARE(ui.messages.size(), std::size_t{2});
+    }
+
+    // An animated GIF imports its first frame; the dialog says how many there
+    // are and what makes a tape of them. A still picture's dialog does not.
+    void movingPictureSaysItsFrames() {
+        std::vector<clips::GifRecord> records;
+        for (std::uint8_t index : {1, 2, 3}) records.push_back(clips::solidRecord(0, 0, 32, 24, index));
+        QVERIFY(clips::writeGif(dir->file("three.gif"), 32, 24, records));
+        QString line;
+        bool shown = false;
+        for (const std::string& name : {dir->file("three.gif"), greyPicture(100)}) {
+            ui.answers.push_back({name, 0});
+            onImportDialog([&](ImportDialog& dialog) {
+                line = dialog.framesLine()->text();
+                shown = dialog.framesLine()->isVisibleTo(&dialog);
+                press(dialog, QDialogButtonBox::Ok);
+            });
+            window->runCommand(CommandImport);
+            QVERIFY(dialogSeen);
+            if (name.ends_with(".gif")) {
+                QVERIFY(shown);
+                QVERIFY2(line.contains(QStringLiteral("has 3 frames")) && line.contains(QStringLiteral("murava-convert")),
+                         qPrintable(line));
+                // The first frame, white: white ink on white paper in every cell.
+                const std::uint8_t* attributes = window->picture().attributes();
+                QVERIFY(std::all_of(attributes, attributes + 768, [](std::uint8_t a) { return (a & 0x3F) == 0x3F; }));
+            } else {
+                QVERIFY(!shown);
+            }
+        }
     }
 };
 

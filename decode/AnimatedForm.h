@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Which picture files move: a GIF or WebP, told by its first bytes, with
+// more than one frame.
+namespace decode {
+
+enum AnimatedForm { AnimatedNone, AnimatedGif, AnimatedWebp };
+
+// "GIF8", or "RIFF" size "WEBP"; AnimatedNone for anything else or a file that cannot be read.
+AnimatedForm animatedFormOf(const std::string& name);
+
+// The frames of a GIF or WebP, counted without decoding them; 0 when it is
+// damaged or neither.
+int animationFrameCount(const std::string& name);
+
+}  // namespace decode
