@@ -13,6 +13,7 @@ struct MotionOptions {
     float hold = 0;
     bool fitMemory = false;
     bool report = false;
+    bool diffused = false;  // --dither diffuse: the report judges the frames as seen out of focus
 };
 
 struct MotionOptionsParse {
