@@ -98,6 +98,7 @@ case "${1:-}" in
     build build -DCMAKE_BUILD_TYPE=Release
     for b in build/bench/murava_*bench; do QT_QPA_PLATFORM=offscreen "$b"; done
     bench/import_vs_imagemagick.sh build
+    bench/motion_bench.sh build
     ;;
   package)
     install_missing

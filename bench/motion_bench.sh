@@ -44,12 +44,13 @@ ff -i "$work/pan.mp4" -vf "fps=10,scale=320:-1:flags=area" -c:v libwebp_anim -lo
 measure() {  # label, arguments...
   local label=$1; shift
   /usr/bin/time -f "%U %S %M" -o "$work/time" "$tool" --report "$@" "$work/out.tap" > "$work/report"
-  local frames cpu rss
+  local frames user system rss
   frames=$(cut -d' ' -f1 "$work/report")
   read -r user system rss < "$work/time"
-  cpu=$(echo "$user + $system" | bc -l)
-  printf "%-34s %6d tape frames %8.2f s CPU %8.1f frames/CPU s %7.1f MB peak\n" "$label" "$frames" "$cpu" \
-    "$(echo "$frames / $cpu" | bc -l)" "$(echo "$rss / 1024" | bc -l)"
+  awk -v label="$label" -v frames="$frames" -v user="$user" -v system="$system" -v rss="$rss" 'BEGIN {
+    cpu = user + system
+    printf "%-34s %6d tape frames %8.2f s CPU %8.1f frames/CPU s %7.1f MB peak\n", label, frames, cpu, frames / cpu, rss / 1024
+  }'
 }
 
 echo "== speed and memory"

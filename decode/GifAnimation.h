@@ -15,8 +15,9 @@
 // pixel buffers.
 namespace decode {
 
-// The largest logical screen we decode, in pixels.
-inline constexpr long long MaxAnimationPixels = 1LL << 26;
+// The largest canvas of an animation we compose, in pixels: 64 MB of RGBA,
+// twice (the canvas and the area a frame may restore).
+inline constexpr long long MaxAnimationPixels = 1LL << 24;
 
 // The number of image records in the GIF, without decoding their pixels; nullopt when damaged or not a GIF.
 [[nodiscard]] std::optional<int> gifFrameCount(const std::string& name);

@@ -13,7 +13,6 @@ extern "C" {
 #include <memory>
 #include <vector>
 
-#include "decode/GifAnimation.h"
 
 namespace decode {
 
@@ -77,7 +76,7 @@ public:
         if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream->codecpar) < 0) return DecodeDamaged;
         codec_->thread_count = 1;
         if (codec_->width <= 0 || codec_->height <= 0) return DecodeDamaged;
-        if (static_cast<long long>(codec_->width) * codec_->height > MaxAnimationPixels) return DecodeTooLarge;
+        if (static_cast<long long>(codec_->width) * codec_->height > MaxVideoPixels) return DecodeTooLarge;
         if (avcodec_open2(codec_.get(), decoder, nullptr) < 0) return DecodeDamaged;
         timeBase_ = av_q2d(stream->time_base);
         origin_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;

@@ -19,6 +19,8 @@ namespace decode {
 
 inline constexpr int VideoMinimumWidth = 256;
 inline constexpr int VideoMinimumHeight = 192;
+// The largest frame we decode, in pixels: 8K UHD.
+inline constexpr long long MaxVideoPixels = 7680LL * 4320;
 
 [[nodiscard]] std::optional<DecodeFailure> decodeVideoFrames(const std::string& name, double seekSeconds, FrameSink& sink);
 
