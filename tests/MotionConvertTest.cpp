@@ -6,6 +6,8 @@
 #include "ClipMaker.h"
 #include "ConvertFixture.h"
 #include "TapeStream.h"
+#include "convert/ConvertOptions.h"
+#include "imaging/HoldColors.h"
 #include "tape/AnimationTape.h"
 
 // murava-convert with moving pictures: animated GIFs and WebPs and videos
@@ -172,6 +174,12 @@ TEST_F(MotionConvertTest, DamagedClipsAreRefusedByName) {
     // --from video reads a video whatever its name.
     std::filesystem::copy_file(clips[2], dir.file("clip.bin"));
     EXPECT_EQ(convert({"--from", "video", dir.file("clip.bin"), dir.file("b.tap")}), 0) << err.str();
+}
+
+// --help's default of --hold is the margin the imaging measures with.
+TEST(MotionOptionsTest, HoldDefaultIsTheMeasuredOne) {
+    for (const ConvertOption& row : ConvertOptionTable)
+        if (row.name == "hold") EXPECT_FLOAT_EQ(std::stof(std::string(row.defaultValue)), imaging::DefaultHold);
 }
 
 TEST_F(MotionConvertTest, UsageErrors) {
