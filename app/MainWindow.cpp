@@ -243,12 +243,11 @@ ImportTarget MainWindow::importTarget() {
 
 bool MainWindow::importFile(const std::string& name) { return importPath(core_->files, importTarget(), name); }
 
-std::optional<imaging::CellIndices> MainWindow::chooseConversion(const imaging::Srgb8Image& pixels,
-                                                                 imaging::ImportOptions& options) {
+bool MainWindow::chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) {
     ImportDialog dialog(pixels, options, this);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return false;
     options = dialog.options();
-    return dialog.cells();
+    return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

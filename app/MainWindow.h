@@ -69,8 +69,7 @@ private:
     void showRightColor(int index) override;
     void showMessage(std::string_view title, std::string_view text) override;
     void showCanvas() override;
-    std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
-                                                         imaging::ImportOptions& options) override;
+    bool chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) override;
     ImportTarget importTarget();
 
     void centreOnScreen();

@@ -18,6 +18,7 @@
 #include "TempDir.h"
 #include "app/CanvasWidget.h"
 #include "app/ImportDialog.h"
+#include "app/PadPalette.h"
 #include "app/SwatchWidget.h"
 #include "app/MainWindow.h"
 #include "files/Writers.h"
@@ -167,7 +168,7 @@ private slots:
         QRgb bar = 0, middle = 0;
         onImportDialog([&](ImportDialog& dialog) {
             dialog.fitBox()->setCurrentIndex(imaging::FitPad);
-            dialog.padBox()->setValue(54);
+            dialog.padPalette()->setIndex(54);
             bar = previewPixel(dialog.indexedPreview(), 4, 100);
             middle = previewPixel(dialog.indexedPreview(), 128, 100);
             press(dialog, QDialogButtonBox::Ok);
