@@ -52,8 +52,16 @@ public:
     const ToolState& toolState() const { return core_->tools; }
     const Renderer& renderer() const { return core_->renderer; }
 
+    // Files dropped on the window: the first opens as openFile opens it, and
+    // the status bar says how many more were left.
+    void openDropped(const QStringList& names);
+    // Imports the picture on the clipboard (a copied file, or image data).
+    void pastePicture();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -89,7 +97,9 @@ private:
     std::unique_ptr<ToolController> controller_;
     std::array<QImage, palette::SlotCount> swatchImages_;
     std::array<SwatchWidget*, palette::EntryCount> swatches_{};
-    std::array<QAction*, CommandImport + 1> menuActions_{};
+    void updatePasteItem();
+
+    std::array<QAction*, CommandPastePicture + 1> menuActions_{};
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
