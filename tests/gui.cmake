@@ -45,3 +45,9 @@ add_test(NAME window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_syst
          $<TARGET_FILE:window_system_tests>)
 set_tests_properties(window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
   ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")
+
+# Drag and drop and the clipboard, on a real X server (see the script).
+murava_gui_test(desktop_tests DesktopTest.cpp)
+add_test(NAME desktop COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh $<TARGET_FILE:desktop_tests>)
+set_tests_properties(desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")
