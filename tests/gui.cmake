@@ -25,7 +25,7 @@ add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_te
 
 add_executable(gui_import_tests GuiImportTest.cpp)
 set_target_properties(gui_import_tests PROPERTIES AUTOMOC ON)
-target_link_libraries(gui_import_tests PRIVATE murava_shell Qt6::Test)
+target_link_libraries(gui_import_tests PRIVATE murava_shell murava_convert Qt6::Test)
 murava_warnings(gui_import_tests)
 add_test(NAME gui_import_tests COMMAND gui_import_tests)
 set_tests_properties(gui_import_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
