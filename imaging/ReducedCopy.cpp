@@ -1,7 +1,6 @@
 #include "imaging/ReducedCopy.h"
 
 #include <algorithm>
-#include <array>
 
 #include "imaging/ColorSpaces.h"
 
@@ -9,12 +8,33 @@ namespace imaging {
 
 namespace {
 
-// One pixel of any layout as 0xAARRGGBB.
-std::uint32_t argbAt(const Srgb8Image& image, const ChannelOffsets& o, int x, int y) {
-    const std::uint8_t* p = image.pixels + y * image.stride + x * o.bytesPerPixel;
-    if (image.layout == PixelIndexed) return *p < image.colorCount ? image.colors[*p] : 0;
-    const std::uint32_t alpha = o.alpha >= 0 ? p[o.alpha] : 255;
-    return alpha << 24 | std::uint32_t(p[o.red]) << 16 | std::uint32_t(p[o.green]) << 8 | p[o.blue];
+// Sums, per output column, of linear light (LinearScale units) times
+// opacity (0..255), and of opacity, over the rows of one band.
+struct BandSums {
+    std::vector<std::uint64_t> red, green, blue, opacity;
+    explicit BandSums(int width) : red(width), green(width), blue(width), opacity(width) {}
+};
+
+// One source row into the band's sums, k pixels to an output column.
+void addRow(const Srgb8Image& image, const ChannelOffsets& o, const std::uint8_t* row, int k, BandSums& sums) {
+    const std::uint16_t* linear = linearFixedOfSrgb8().data();
+    const auto add = [&](std::size_t x, std::uint32_t argb) {
+        const std::uint32_t a = argb >> 24;
+        sums.red[x] += a * linear[(argb >> 16) & 0xFF];
+        sums.green[x] += a * linear[(argb >> 8) & 0xFF];
+        sums.blue[x] += a * linear[argb & 0xFF];
+        sums.opacity[x] += a;
+    };
+    const std::size_t width = sums.red.size();
+    for (std::size_t x = 0; x < width; ++x)
+        for (int u = 0; u < k; ++u, row += o.bytesPerPixel) {
+            if (image.layout == PixelIndexed) {
+                add(x, *row < image.colorCount ? image.colors[*row] : 0);
+                continue;
+            }
+            const std::uint32_t a = o.alpha >= 0 ? row[o.alpha] : 255;
+            add(x, a << 24 | std::uint32_t(row[o.red]) << 16 | std::uint32_t(row[o.green]) << 8 | row[o.blue]);
+        }
 }
 
 }  // namespace
@@ -30,26 +50,20 @@ ReducedCopy reducedCopy(const Srgb8Image& image, int minimumWidth, int minimumHe
     out.height = image.height / k;
     out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
     const ChannelOffsets o = channelOffsets(image.layout);
-    const std::array<float, 256>& linear = linearOfSrgb8();
+    BandSums sums(out.width);
     std::uint8_t* q = out.rgba.data();
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x, q += 4) {
-            double red = 0, green = 0, blue = 0, opacity = 0;
-            for (int v = y * k; v < (y + 1) * k; ++v)
-                for (int u = x * k; u < (x + 1) * k; ++u) {
-                    const std::uint32_t argb = argbAt(image, o, u, v);
-                    const double a = (argb >> 24) / 255.0;
-                    red += a * linear[(argb >> 16) & 0xFF];
-                    green += a * linear[(argb >> 8) & 0xFF];
-                    blue += a * linear[argb & 0xFF];
-                    opacity += a;
-                }
-            const double scale = opacity > 0 ? 1 / opacity : 0;
-            q[0] = srgb8FromLinear(static_cast<float>(red * scale));
-            q[1] = srgb8FromLinear(static_cast<float>(green * scale));
-            q[2] = srgb8FromLinear(static_cast<float>(blue * scale));
-            q[3] = static_cast<std::uint8_t>(opacity * 255 / (k * k) + 0.5);
+    for (int y = 0; y < out.height; ++y) {
+        sums = BandSums(out.width);
+        for (int v = y * k; v < (y + 1) * k; ++v) addRow(image, o, image.pixels + v * image.stride, k, sums);
+        for (std::size_t x = 0; x < sums.red.size(); ++x, q += 4) {
+            const double opacity = static_cast<double>(sums.opacity[x]);
+            const double scale = opacity > 0 ? 1 / (opacity * LinearScale) : 0;
+            q[0] = srgb8FromLinear(static_cast<float>(sums.red[x] * scale));
+            q[1] = srgb8FromLinear(static_cast<float>(sums.green[x] * scale));
+            q[2] = srgb8FromLinear(static_cast<float>(sums.blue[x] * scale));
+            q[3] = static_cast<std::uint8_t>(opacity / (k * k) + 0.5);
         }
+    }
     return out;
 }
 

@@ -1,6 +1,6 @@
 // The picture adjustments of import (brightness, contrast, saturation,
-// gamma) and the one table of import options that the converter and the
-// dialog are made from.
+// gamma), the one table of import options that the converter and the
+// dialog are made from, and the dialog's reduced copy of a picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "imaging/CellAverages.h"
 #include "imaging/ConvertPicture.h"
 #include "imaging/ImportOptionTable.h"
+#include "imaging/ReducedCopy.h"
 
 using namespace imaging;
 
@@ -225,4 +226,37 @@ TEST(ImportOptionTable, ParsingFollowsTheRows) {
     const ImportOptionsParse set = parse({"--brightness", "0.25", "--contrast", "1.5", "--saturation", "0", "--gamma", "2.2"});
     ASSERT_TRUE(set.options);
     EXPECT_EQ(set.options->adjustments, (Adjustments{0.25f, 1.5f, 2.2f, 0}));
+}
+
+// Black and white columns average to the grey of half the light (188); a
+// transparent pixel counts for nothing but lowers the opacity; what is past
+// the last whole square is left out.
+TEST(ReducedCopy, SquaresAverageInLinearLightByOpacity) {
+    struct Case {
+        PixelLayout layout;
+        int width, height, factor;
+    } cases[] = {{PixelRgb, 1030, 770, 4}, {PixelRgba, 600, 400, 2}, {PixelGrey, 256, 192, 1}, {PixelBgrx, 513, 1000, 2}};
+    for (const Case& c : cases) {
+        const ChannelOffsets o = channelOffsets(c.layout);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(c.width * c.height * o.bytesPerPixel));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                std::uint8_t* p = bytes.data() + (y * c.width + x) * o.bytesPerPixel;
+                const std::uint8_t level = x % 2 ? 255 : 0;
+                p[o.red] = p[o.green] = p[o.blue] = level;
+                if (o.alpha >= 0) p[o.alpha] = 255;
+                if (o.alpha >= 0 && y % 2) p[o.red] = p[o.green] = p[o.blue] = 0, p[o.alpha] = 0;  // see-through rows
+            }
+        const Srgb8Image image{bytes.data(), c.width, c.height, c.width * o.bytesPerPixel, c.layout};
+        const ReducedCopy copy = reducedCopy(image, 256, 192);
+        EXPECT_EQ(copy.factor, c.factor) << c.width;
+        EXPECT_EQ(copy.width, c.width / c.factor);
+        EXPECT_EQ(copy.height, c.height / c.factor);
+        const std::uint8_t* p = copy.rgba.data() + (copy.height / 2 * copy.width + copy.width / 2) * 4;
+        const int grey = c.factor == 1 ? (copy.width / 2 % 2 ? 255 : 0) : 188;
+        EXPECT_EQ(p[0], grey) << c.width;
+        EXPECT_EQ(p[1], grey);
+        EXPECT_EQ(p[2], grey);
+        EXPECT_EQ(p[3], o.alpha >= 0 ? 128 : 255) << c.width;
+    }
 }
