@@ -261,11 +261,11 @@ void MainWindow::openDropped(const QStringList& names) {
 }
 
 // A copied file before image data: it is the picture itself, with all its
-// pixels and its orientation.
+// pixels and its orientation. It opens as a dropped one does.
 void MainWindow::pastePicture() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (const QStringList names = localFiles(data); !names.isEmpty()) {
-        (void)importFile(names.first().toStdString());
+        openFile(names.first());
         return;
     }
     if (!data || !data->hasImage()) return;

@@ -55,7 +55,8 @@ public:
     // Files dropped on the window: the first opens as openFile opens it, and
     // the status bar says how many more were left.
     void openDropped(const QStringList& names);
-    // Imports the picture on the clipboard (a copied file, or image data).
+    // Imports the picture on the clipboard: image data through the import
+    // dialog, a copied file as openDropped opens it.
     void pastePicture();
 
 protected:

@@ -177,7 +177,8 @@ private slots:
     }
 
     // Image data as a browser copies it, a copied file as a file manager
-    // does; the item is greyed for text.
+    // does (the first one, opened as a dropped file is); the item is greyed
+    // for text.
     void pasteFromTheClipboard() {
         QAction* paste = window->menuAction(CommandPastePicture);
         QCOMPARE(paste->text(), QStringLiteral("Paste Picture\tCtrl+V"));
@@ -189,29 +190,40 @@ private slots:
         QCOMPARE(dialogsSeen, 0);
         QCOMPARE(firstCell(), 0);
 
-        QFile png(QString::fromStdString(file("a.png")));
-        QVERIFY(png.open(QIODevice::ReadOnly));
-        QVERIFY(putOnClipboard(png.readAll(), QStringLiteral("image/png")));
-        QTRY_VERIFY(paste->isEnabled());
-        QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(dialogsSeen, 1);
-        QCOMPARE(firstCell(), 15);
-        QVERIFY(window->picture().undoAvailable);
-
-        QVERIFY(putOnClipboard(url("a.tap").toEncoded() + "\r\n", QStringLiteral("text/uri-list")));
-        QTRY_VERIFY(clipboardHasFiles());
-        QVERIFY(paste->isEnabled());
-        window->runCommand(CommandPastePicture);
-        QCOMPARE(dialogsSeen, 1);  // a tape needs no dialog
-        QCOMPARE(firstCell(), 14);
-
-        QVERIFY(putOnClipboard(url("a.png").toEncoded() + "\r\n", QStringLiteral("text/uri-list")));
-        window->runCommand(CommandNew);
-        QTRY_COMPARE(QGuiApplication::clipboard()->mimeData()->urls().value(0), url("a.png"));
-        QVERIFY(paste->isEnabled());
-        window->runCommand(CommandPastePicture);
-        QCOMPARE(dialogsSeen, 2);
-        QCOMPARE(firstCell(), 15);
+        QImage picture;
+        QVERIFY(picture.load(QString::fromStdString(file("a.png"))));
+        QVERIFY(picture.save(QString::fromStdString(file("copied.bmp")), "BMP"));
+        QFile png(QString::fromStdString(file("a.png"))), bmp(QString::fromStdString(file("copied.bmp")));
+        QVERIFY(png.open(QIODevice::ReadOnly) && bmp.open(QIODevice::ReadOnly));
+        struct Case {
+            QByteArray data;
+            const char* type;
+            int cell;
+            bool dialog, undoable;
+        } cases[] = {
+            {png.readAll(), "image/png", 15, true, true},
+            {bmp.readAll(), "image/bmp", 15, true, true},
+            {url("a.mrv").toEncoded() + "\r\n", "text/uri-list", 11, false, false},
+            {url("a.atr").toEncoded() + "\r\n", "text/uri-list", 12, false, false},
+            {url("a.scr").toEncoded() + "\r\n" + url("a.mrv").toEncoded() + "\r\n", "text/uri-list", 13, false, true},
+            {url("a.tap").toEncoded() + "\r\n", "text/uri-list", 14, false, true},
+            {url("a.png").toEncoded() + "\r\n", "text/uri-list", 15, true, true},
+        };
+        int changes = 0;
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [&] { ++changes; });
+        for (const Case& c : cases) {
+            window->runCommand(CommandNew);
+            window->runCommand(CommandUndo);  // so that only the paste can make undo available
+            const int changesBefore = changes;
+            QVERIFY(putOnClipboard(c.data, QString::fromLatin1(c.type)));
+            QTRY_VERIFY(changes > changesBefore);
+            QVERIFY2(paste->isEnabled(), c.type);
+            const int dialogsBefore = dialogsSeen;
+            QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(firstCell(), c.cell);
+            QCOMPARE(dialogsSeen > dialogsBefore, c.dialog);
+            QCOMPARE(window->picture().undoAvailable, c.undoable);
+        }
         QVERIFY(ui.messages.empty());
     }
 };
