@@ -1,6 +1,7 @@
 #include "app/PadPalette.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -29,6 +30,7 @@ QString PadPalette::swatchTip(int index) {
 PadPalette::PadPalette(int index, QWidget* parent) : QWidget(parent), index_(index) {
     setFixedSize(2 * Margin + PerRow * Stride - 1, 2 * Margin + Rows * Stride - 1);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PadPalette::setIndex(int index) {
@@ -57,10 +59,35 @@ void PadPalette::paintEvent(QPaintEvent*) {
     painter.drawRect(chosen);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawRect(chosen.adjusted(1, 1, -1, -1));
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void PadPalette::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) setIndex(indexAt(event->position().toPoint()));
+}
+
+void PadPalette::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left: setIndex(index_ - 1); break;  // setIndex keeps to 0..71
+    case Qt::Key_Right: setIndex(index_ + 1); break;
+    case Qt::Key_Up: setIndex(index_ - PerRow); break;
+    case Qt::Key_Down: setIndex(index_ + PerRow); break;
+    default: QWidget::keyPressEvent(event); break;
+    }
+}
+
+// The dotted outline of the focus comes and goes with it.
+void PadPalette::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PadPalette::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 bool PadPalette::event(QEvent* event) {

@@ -4,7 +4,8 @@
 
 // The 72 mixes as a small palette laid out like the window's swatches (two
 // rows of 36), from which one is picked: the chosen one is framed, and the
-// tooltip of each tells its index and its ink, paper and bright.
+// tooltip of each tells its index and its ink, paper and bright. With the
+// focus, the arrow keys move the choice.
 class PadPalette : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +26,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:

@@ -121,8 +121,8 @@ private slots:
         }
     }
 
-    // The pad colour from the palette: a click picks and frames it, the
-    // tooltip names it; the picture itself shows beside the previews.
+    // The pad colour from the palette: a click or the arrow keys pick it,
+    // the tooltip names it; the picture itself shows beside the previews.
     void padPaletteAndPicture() {
         QImage tall(48, 96, QImage::Format_RGB32);
         tall.fill(Qt::white);
@@ -132,7 +132,12 @@ private slots:
         onImportDialog([&](ImportDialog& dialog) {
             dialog.fitBox()->setCurrentIndex(imaging::FitPad);
             PadPalette* pad = dialog.padPalette();
-            QTest::mouseClick(pad, Qt::LeftButton, {}, pad->swatchRect(54).center());
+            QTest::mouseClick(pad, Qt::LeftButton, {}, pad->swatchRect(53).center());
+            QCOMPARE(pad->index(), 53);
+            pad->setFocus();
+            QTest::keyClick(pad, Qt::Key_Right);  // to 54
+            QTest::keyClick(pad, Qt::Key_Down);   // no row below: stays
+            QCOMPARE(pad->index(), 54);
             bar = previewPixel(dialog.indexedPreview(), 4, 100);
             tip = PadPalette::swatchTip(54);
             const QImage shown = dialog.sourcePreview()->pixmap().toImage();
