@@ -223,7 +223,8 @@ TEST(WebpDecoderTest, CutFilesAreRefused) {
     for (const Bytes* whole : {&lossy, &losslessRamp, &animated}) {
         ASSERT_EQ(decodeWebp(*whole).failure, std::nullopt);
         for (std::size_t size = 0; size < whole->size(); ++size) {
-            const Decoded d = decodeWebp(cut(*whole, size));
+            Decoded d;
+            EXPECT_EQ(standardErrorOf([&] { d = decodeWebp(cut(*whole, size)); }), "") << size;
             ASSERT_TRUE(d.failure.has_value()) << size;
             EXPECT_EQ(d.sink.begins, 0) << size;
         }
