@@ -225,9 +225,12 @@ std::optional<DecodeFailure> readRgba(TIFF* tiff, const Layout& l, const bool& f
 }
 
 // What decoding needs besides libtiff's own buffers, which its open options
-// bound: for the RGBA reader a band of 32-bit pixels.
-std::uint64_t bandBytes(const Layout& l, bool scanlines) {
-    return scanlines ? 0 : std::uint64_t{l.width} * l.rowsPerBand * 4;
+// bound: a scanline of the file's samples and one of ours, or for the RGBA
+// reader a band of 32-bit pixels and a row.
+std::uint64_t ourBytes(const Layout& l, bool scanlines) {
+    const std::uint64_t width = l.width;
+    if (scanlines) return width * l.samples * (l.bits / 8) + width * 4 * (l.bits / 8);
+    return width * l.rowsPerBand * 4 + width * 4;
 }
 
 std::optional<DecodeFailure> decodeOpen(TIFF* tiff, const bool& failed, const DecodeRequest& request, RowSink& sink) {
@@ -235,7 +238,7 @@ std::optional<DecodeFailure> decodeOpen(TIFF* tiff, const bool& failed, const De
     if (failed || l.width == 0 || l.height == 0) return DecodeDamaged;
     const bool scanlines = scanlinesWill(l);
     if ((request.maxPixels != 0 && std::uint64_t{l.width} * l.height > request.maxPixels) ||
-        (request.maxLibraryBytes != 0 && bandBytes(l, scanlines) > request.maxLibraryBytes) ||
+        (request.maxLibraryBytes != 0 && ourBytes(l, scanlines) > request.maxLibraryBytes) ||
         l.width > static_cast<std::uint32_t>(INT32_MAX / 8) || l.height > static_cast<std::uint32_t>(INT32_MAX))
         return DecodeTooLarge;
     PictureShape shape;

@@ -390,7 +390,7 @@ TEST(TiffDecoderTest, LyingSizesAreRefusedFast) {
         Bytes bytes;
         DecodeFailure failure;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"100000 x 100000", greyDirectoryFirst(100000, 100000, Bytes(64, 1)), DecodeTooLarge},
         {"4294967295 x 1", greyDirectoryFirst(0xFFFFFFFF, 1, Bytes(64, 1)), DecodeTooLarge},
         {"9000 x 9000 without its pixels", greyDirectoryFirst(9000, 9000, Bytes(64, 1)), DecodeDamaged},
@@ -400,6 +400,19 @@ TEST(TiffDecoderTest, LyingSizesAreRefusedFast) {
         {"9000 x 9000 bilevel in one strip without its pixels",
          greyDirectoryFirst(9000, 9000, Bytes(64, 1), PHOTOMETRIC_MINISBLACK, 1), DecodeDamaged},
     };
+    // Few pixels, but 65535 samples each: a scanline of 2 GB.
+    cases.push_back({"65535 samples a pixel",
+                     directoryFirst({{TIFFTAG_IMAGEWIDTH, TIFF_LONG, 30000},
+                                     {TIFFTAG_IMAGELENGTH, TIFF_LONG, 1},
+                                     {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 8},
+                                     {TIFFTAG_COMPRESSION, TIFF_SHORT, COMPRESSION_NONE},
+                                     {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, PHOTOMETRIC_MINISBLACK},
+                                     {TIFFTAG_STRIPOFFSETS, TIFF_LONG, 0},
+                                     {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 65535},
+                                     {TIFFTAG_ROWSPERSTRIP, TIFF_LONG, 1},
+                                     {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, 64}},
+                                    Bytes(64, 1)),
+                     DecodeTooLarge});
     for (const Case& c : cases) {
         const Decoded d = decodeTiff(c.bytes);
         EXPECT_EQ(d.failure, c.failure) << c.name;

@@ -251,6 +251,8 @@ TEST(WebpDecoderTest, ForeignFilesAreNotPictures) {
         Bytes(100, 'x'),
     };
     for (const Bytes& bytes : foreign) EXPECT_EQ(decodeWebp(bytes).failure, DecodeNotPicture) << bytes.size();
+    // A RIFF size too small for even the "WEBP" it is followed by.
+    EXPECT_EQ(decodeWebp({'R', 'I', 'F', 'F', 2, 0, 0, 0, 'W', 'E', 'B', 'P'}).failure, DecodeDamaged);
     const Bytes garbage = {'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ', 0, 0, 0, 0};
     EXPECT_EQ(decodeWebp(garbage).failure, DecodeDamaged);
     EXPECT_EQ(decodeWebp(garbage).failure, DecodeDamaged);
