@@ -168,7 +168,7 @@ TEST(GifDecoderTest, ScreenGrowsToHoldTheFrame) {
 TEST(GifDecoderTest, FirstFrameWithItsLocalColours) {
     GifWriter gif(2, 1, Colors);
     gif.frame(0, 0, 2, {{0, 1}}, false, {White, Blue});
-    gif.frame(0, 0, 2, {{1, 0}});
+    gif.frame(0, 0, 2, {{1, 0}}, false, Colors);  // a map of its own too: giflib's encoder loses a previous one otherwise
     Bytes bytes = gif.finish();
     const Decoded d = decodeGif(bytes);
     ASSERT_EQ(d.failure, std::nullopt);
