@@ -154,6 +154,9 @@ std::optional<DecodeFailure> decodeOpen(GifFileType* gif, const DecodeRequest& r
     if (place.width <= 0 || place.height <= 0) return DecodeDamaged;
     if (tooManyPixels(static_cast<std::uint64_t>(place.screenWidth), static_cast<std::uint64_t>(place.screenHeight), request))
         return DecodeTooLarge;
+    // An interlaced frame is gathered whole, a byte a pixel.
+    const std::uint64_t frameBytes = std::uint64_t(place.width) * std::uint64_t(place.height);
+    if (gif->Image.Interlace && request.maxLibraryBytes != 0 && frameBytes > request.maxLibraryBytes) return DecodeTooLarge;
     const ColorMapObject* map = gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
     if (map == nullptr) return DecodeDamaged;  // no colours to show
     const ColorTable colors = colorTable(*map, start.transparentIndex);

@@ -251,4 +251,9 @@ TEST(GifDecoderTest, LyingSizesAreRefusedFast) {
             EXPECT_EQ(d.sink.begins, c.failure == DecodeTooLarge ? 0 : 1) << c.name;
             EXPECT_LT(decodePeakMegabytes(decode::decodeGif, bytes), 100) << c.name;
         }
+    // The frame an interlaced GIF gathers counts against the memory allowed.
+    decode::DecodeRequest tight = ordinaryRequest();
+    tight.maxLibraryBytes = 40 * 30 - 1;
+    EXPECT_EQ(decodeGif(plainGif(40, 30, true), tight).failure, DecodeTooLarge);
+    EXPECT_EQ(decodeGif(plainGif(40, 30, false), tight).failure, std::nullopt);
 }
