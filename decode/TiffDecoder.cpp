@@ -90,7 +90,6 @@ struct Layout {
     std::uint32_t width = 0, height = 0;
     std::uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
     std::uint16_t format = SAMPLEFORMAT_UINT, orientation = ORIENTATION_TOPLEFT;
-    std::uint16_t extraSamples = 0;
     bool alpha = false, premultiplied = false;  // the first extra sample
     bool tiled = false;
     std::uint32_t rowsPerBand = 1;  // rows per strip, or of a row of tiles
@@ -100,7 +99,6 @@ void readAlpha(TIFF* tiff, Layout& layout) {
     std::uint16_t count = 0;
     std::uint16_t* kinds = nullptr;
     if (!TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) || count == 0 || kinds == nullptr) return;
-    layout.extraSamples = count;
     // Like libtiff's RGBA reader: an extra sample of no stated kind is taken as associated alpha.
     layout.alpha = true;
     layout.premultiplied = kinds[0] != EXTRASAMPLE_UNASSALPHA;
