@@ -4,7 +4,8 @@
 // and of the reduced one, both averaged in linear light, and how many of the
 // 768 cells then get another mix. Also the time of each decode.
 //   murava_webp_scale_error [PHOTO...]
-// Runs on a 4000 x 3000 plasma-like test photograph and on every PHOTO
+// Runs on a 4000 x 3000 plasma-like test photograph, on fine stripes of the
+// same size (the worst case for averaging encoded values) and on every PHOTO
 // given (read by Qt), each encoded at quality 90 as JPEG and as lossy WebP.
 #include <QBuffer>
 #include <QImage>
@@ -64,6 +65,23 @@ QImage testPhotograph(int width, int height) {
         for (int x = 0; x < width * 3; ++x) {
             const float v = sum[static_cast<std::size_t>(y) * width * 3 + x] + noise(random);
             row[x] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
+        }
+    }
+    return image;
+}
+
+// High-contrast stripes a few pixels wide over gradients: the worst case
+// of averaging gamma-encoded values.
+QImage testStripes(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB888);
+    std::mt19937 random(9);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const bool stripe = (x / 5 + y / 7) % 2 == 0;
+            row[3 * x] = static_cast<std::uint8_t>(x * 255 / width);
+            row[3 * x + 1] = stripe ? 230 : 20;
+            row[3 * x + 2] = static_cast<std::uint8_t>((y * 255 / height + random() % 32) & 0xFF);
         }
     }
     return image;
@@ -190,6 +208,7 @@ int main(int argc, char** argv) {
     std::printf("OKLab distance per cell between the full and the reduced decode, both averaged in linear light;\n"
                 "mixes: cells whose nearest of the 72 mixes changes\n");
     report("test photograph", testPhotograph(4000, 3000));
+    report("test stripes", testStripes(4000, 3000));
     for (int i = 1; i < argc; ++i) {
         const QImage photo(QString::fromLocal8Bit(argv[i]));
         if (photo.isNull()) {
