@@ -170,8 +170,14 @@ std::optional<DecodeFailure> readScanlines(TIFF* tiff, const Layout& l, const bo
     std::vector<std::uint16_t> in(std::max<std::size_t>(static_cast<std::size_t>(scanline) / 2 + 1, words));
     std::vector<std::uint16_t> out(static_cast<std::size_t>(l.width) * 4);
     const SampleLayout layout = sampleLayout(l);
+    const bool asStored = l.samples == colorSamples(l) + (l.alpha ? 1 : 0) && l.photometric != PHOTOMETRIC_MINISWHITE &&
+                          !l.premultiplied;
     for (std::uint32_t y = 0; y < l.height; ++y) {
         if (TIFFReadScanline(tiff, in.data(), y, 0) < 0 || failed) return DecodeDamaged;
+        if (asStored) {
+            sink.row(static_cast<int>(y), {in.data(), layout});  // already in one of our layouts
+            continue;
+        }
         if (l.bits == 16) {
             convertRow(l, in.data(), out.data());
         } else {
