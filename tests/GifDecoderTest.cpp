@@ -118,7 +118,7 @@ TEST(GifDecoderTest, FramesInBothRowOrdersComeOutTopToBottom) {
             EXPECT_EQ(d.sink.begins, 1);
             EXPECT_EQ(d.sink.rows, height);
             EXPECT_TRUE(d.sink.rowsInOrder);
-            EXPECT_EQ(d.sink.layout, decode::SamplesRgba8);
+            EXPECT_EQ(d.sink.layout, decode::SamplesIndexed8);
             EXPECT_EQ(d.sink.shape.orientation, 1);
             expectDiagonal(d.sink, width, height);
         }
@@ -145,6 +145,25 @@ TEST(GifDecoderTest, FrameIsPlacedOnTransparentScreen) {
         };
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 6; ++x) EXPECT_EQ(d.sink.at(x, y), expected[std::size_t(y)][std::size_t(x)]) << x << "," << y;
+    }
+}
+
+// Around a frame whose 256 colours are all colours, the screen is clear
+// in RGBA rows; with an index to spare, in index rows.
+TEST(GifDecoderTest, ClearScreenNeedsAFreeIndexOrRgba) {
+    for (int colourCount : {256, 128}) {
+        std::vector<Rgba> colours(static_cast<std::size_t>(colourCount));
+        for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = {std::uint8_t(i), std::uint8_t(255 - i), 7, 255};
+        GifWriter gif(4, 3, colours);
+        gif.frame(1, 1, 2, {{100, 127}});
+        const Decoded d = decodeGif(gif.finish());
+        ASSERT_EQ(d.failure, std::nullopt) << colourCount;
+        EXPECT_EQ(d.sink.layout, colourCount == 256 ? decode::SamplesRgba8 : decode::SamplesIndexed8);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const Rgba want = y != 1 || x == 0 || x == 3 ? Clear : x == 1 ? colours[100] : colours[127];
+                EXPECT_EQ(d.sink.at(x, y), want) << colourCount << " " << x << "," << y;
+            }
     }
 }
 
