@@ -52,8 +52,17 @@ public:
     const ToolState& toolState() const { return core_->tools; }
     const Renderer& renderer() const { return core_->renderer; }
 
+    // Files dropped on the window: the first opens as openFile opens it, and
+    // the status bar says how many more were left.
+    void openDropped(const QStringList& names);
+    // Imports the picture on the clipboard: image data through the import
+    // dialog, a copied file as openDropped opens it.
+    void pastePicture();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -69,8 +78,7 @@ private:
     void showRightColor(int index) override;
     void showMessage(std::string_view title, std::string_view text) override;
     void showCanvas() override;
-    std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
-                                                         imaging::ImportOptions& options) override;
+    bool chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) override;
     void noteFrames(int frames) override { importFrames_ = frames; }
     ImportTarget importTarget();
 
@@ -91,7 +99,9 @@ private:
     std::unique_ptr<ToolController> controller_;
     std::array<QImage, palette::SlotCount> swatchImages_;
     std::array<SwatchWidget*, palette::EntryCount> swatches_{};
-    std::array<QAction*, CommandImport + 1> menuActions_{};
+    void updatePasteItem();
+
+    std::array<QAction*, CommandPastePicture + 1> menuActions_{};
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -13,6 +13,7 @@ add_library(murava_shell STATIC
   StatusBarWidget.cpp
   QtFileUi.cpp
   ImportDialog.cpp
+  PadPalette.cpp
   PainterCommandLine.cpp
   ${PROJECT_SOURCE_DIR}/resources/murava.qrc
 )

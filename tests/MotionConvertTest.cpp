@@ -64,6 +64,8 @@ struct ClockCase {
     std::vector<int> bars;    // the source frame each tape frame shows
 };
 
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
+
 class TapeClockTest : public MotionConvertTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(TapeClockTest, SamplesTheSourceOnTheTapesClock) {
@@ -178,8 +180,10 @@ TEST_F(MotionConvertTest, DamagedClipsAreRefusedByName) {
 
 // --help's default of --hold is the margin the imaging measures with.
 TEST(MotionOptionsTest, HoldDefaultIsTheMeasuredOne) {
-    for (const ConvertOption& row : ConvertOptionTable)
-        if (row.name == "hold") EXPECT_FLOAT_EQ(std::stof(std::string(row.defaultValue)), imaging::DefaultHold);
+    const auto row = std::find_if(ConvertOptionTable.begin(), ConvertOptionTable.end(),
+                                  [](const ConvertOption& option) { return option.name == "hold"; });
+    ASSERT_NE(row, ConvertOptionTable.end());
+    EXPECT_FLOAT_EQ(std::stof(std::string(row->defaultValue)), imaging::DefaultHold);
 }
 
 TEST_F(MotionConvertTest, UsageErrors) {

@@ -25,7 +25,7 @@ add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_te
 
 add_executable(gui_import_tests GuiImportTest.cpp)
 set_target_properties(gui_import_tests PROPERTIES AUTOMOC ON)
-target_link_libraries(gui_import_tests PRIVATE murava_shell Qt6::Test murava_clip_maker)
+target_link_libraries(gui_import_tests PRIVATE murava_shell murava_convert Qt6::Test murava_clip_maker)
 murava_warnings(gui_import_tests)
 add_test(NAME gui_import_tests COMMAND gui_import_tests)
 set_tests_properties(gui_import_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
@@ -44,4 +44,10 @@ murava_gui_test(window_system_tests WindowSystemTest.cpp)
 add_test(NAME window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh
          $<TARGET_FILE:window_system_tests>)
 set_tests_properties(window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")
+
+# Drag and drop and the clipboard, on a real X server (see the script).
+murava_gui_test(desktop_tests DesktopTest.cpp)
+add_test(NAME desktop COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh $<TARGET_FILE:desktop_tests>)
+set_tests_properties(desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
   ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")

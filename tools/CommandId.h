@@ -17,6 +17,7 @@ enum CommandId : int {
     CommandCircle = 12,
     CommandUndo = 13,
     CommandImport = 14,
+    CommandPastePicture = 15,
 };
 
 constexpr bool isToolCommand(int id) { return id >= CommandPen && id <= CommandCircle; }
