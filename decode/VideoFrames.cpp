@@ -13,6 +13,8 @@ extern "C" {
 #include <memory>
 #include <vector>
 
+#include "decode/H264References.h"
+
 
 namespace decode {
 
@@ -78,6 +80,7 @@ public:
         if (codec_->width <= 0 || codec_->height <= 0) return DecodeDamaged;
         if (static_cast<long long>(codec_->width) * codec_->height > MaxVideoPixels) return DecodeTooLarge;
         if (avcodec_open2(codec_.get(), decoder, nullptr) < 0) return DecodeDamaged;
+        h264Lengths_ = h264LengthSize(stream->codecpar->extradata, std::size_t(std::max(stream->codecpar->extradata_size, 0)));
         timeBase_ = av_q2d(stream->time_base);
         origin_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
         const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
@@ -107,8 +110,10 @@ public:
         }
         avcodec_send_packet(codec_.get(), nullptr);  // the frames the decoder still holds
         if (const Received got = receive(sink); got != ReceivedMore) return failureOf(got);
-        return frames_ ? std::nullopt : std::optional(DecodeDamaged);
+        return counts_.decoded ? std::nullopt : std::optional(DecodeDamaged);
     }
+
+    VideoCounts counts() const { return counts_; }
 
 private:
     double seconds(std::int64_t timestamp) const { return double(timestamp - origin_) * timeBase_; }
@@ -117,11 +122,18 @@ private:
         return rate_ > 0 ? 1 / rate_ : 0.04;
     }
 
-    // A packet no other frame refers to, of a frame the sink would skip.
-    bool skippable(FrameSink& sink) const {
-        if (!(packet_->flags & AV_PKT_FLAG_DISPOSABLE) || packet_->pts == AV_NOPTS_VALUE) return false;
+    // A packet no other frame refers to, of a frame the sink would skip: one
+    // the container marks so, or an H.264 picture whose slices all say so.
+    bool unreferenced() const {
+        if (packet_->flags & AV_PKT_FLAG_DISPOSABLE) return true;
+        return codec_->codec_id == AV_CODEC_ID_H264 && isUnreferencedH264(packet_->data, std::size_t(packet_->size), h264Lengths_);
+    }
+    bool skippable(FrameSink& sink) {
+        if (packet_->pts == AV_NOPTS_VALUE || (packet_->flags & AV_PKT_FLAG_KEY) || !unreferenced()) return false;
         const double start = seconds(packet_->pts);
-        return sink.wants({start, start + frameLength(packet_->duration)}) == FrameSkip;
+        const bool skip = sink.wants({start, start + frameLength(packet_->duration)}) == FrameSkip;
+        counts_.skipped += skip;
+        return skip;
     }
 
     enum Received { ReceivedMore, ReceivedStop, ReceivedDamaged };
@@ -135,7 +147,7 @@ private:
             const int got = avcodec_receive_frame(codec_.get(), frame_.get());
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return ReceivedMore;
             if (got < 0) return ReceivedDamaged;
-            ++frames_;
+            ++counts_.decoded;
             const std::int64_t stamp = frame_->best_effort_timestamp != AV_NOPTS_VALUE ? frame_->best_effort_timestamp : frame_->pts;
             const double start = stamp != AV_NOPTS_VALUE ? seconds(stamp) : last_;
             const FrameTime time{start, start + frameLength(frame_->pkt_duration)};
@@ -174,16 +186,19 @@ private:
     std::int64_t origin_ = 0;
     double rate_ = 0;
     int width_ = 0, height_ = 0;
-    long long frames_ = 0;
+    int h264Lengths_ = 0;
+    VideoCounts counts_;
     double last_ = 0;
 };
 
 }  // namespace
 
-std::optional<DecodeFailure> decodeVideoFrames(const std::string& name, double seekSeconds, FrameSink& sink) {
+std::optional<DecodeFailure> decodeVideoFrames(const std::string& name, double seekSeconds, FrameSink& sink, VideoCounts* counts) {
     VideoReader reader;
     if (const auto failure = reader.open(name)) return failure;
-    return reader.play(seekSeconds, sink);
+    const auto failure = reader.play(seekSeconds, sink);
+    if (counts) *counts = reader.counts();
+    return failure;
 }
 
 }  // namespace decode

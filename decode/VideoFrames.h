@@ -13,7 +13,8 @@
 // cell at least 8 x 8 pixels (at least 256 x 192 with the aspect ratio
 // kept, never enlarged). Frame times count from the stream's first frame.
 // Decoding starts at the key frame before `seekSeconds`; packets of frames
-// that no other frame refers to are not decoded at all when the sink does
+// that no other frame refers to (marked so by the container, or H.264
+// pictures whose slices say so) are not decoded at all when the sink does
 // not want them. The libraries' log never reaches standard error.
 namespace decode {
 
@@ -22,6 +23,14 @@ inline constexpr int VideoMinimumHeight = 192;
 // The largest frame we decode, in pixels: 8K UHD.
 inline constexpr long long MaxVideoPixels = 7680LL * 4320;
 
-[[nodiscard]] std::optional<DecodeFailure> decodeVideoFrames(const std::string& name, double seekSeconds, FrameSink& sink);
+// What the decode did: frames decoded, and packets left undecoded because
+// nothing refers to them and the sink did not want their frames.
+struct VideoCounts {
+    long long decoded = 0;
+    long long skipped = 0;
+};
+
+[[nodiscard]] std::optional<DecodeFailure> decodeVideoFrames(const std::string& name, double seekSeconds, FrameSink& sink,
+                                                             VideoCounts* counts = nullptr);
 
 }  // namespace decode

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -199,6 +200,30 @@ TEST(VideoFramesTest, SeeksTowardsTheStart) {
     ASSERT_EQ(sink.frames.size(), 3u);
     EXPECT_NEAR(sink.frames[0].time.start, 1.0, 1e-6);
     EXPECT_NEAR(sink.frames[2].time.start, 1.08, 1e-6);
+}
+
+// An H.264 picture no other refers to is not decoded when its frame is not
+// wanted; the frames that are wanted come out as they would anyway.
+TEST(VideoFramesTest, UnwantedUnreferencedPicturesAreNotDecoded) {
+    TempDir dir;
+    const std::string name = dir.file("b.mp4");
+    std::vector<clips::Rgb> frames;
+    for (int j = 0; j < 40; ++j) frames.push_back(clips::barFrame(j % 10));
+    ASSERT_TRUE(clips::writeVideo(name, frames, 25));  // x264's default GOP: B-frames, some unreferenced
+    RecordingSink every, fifth;
+    decode::VideoCounts all, some;
+    ASSERT_EQ(decode::decodeVideoFrames(name, 0, every, &all), std::nullopt);
+    fifth.take = [](decode::FrameTime t) { return std::lround(t.start * 25) % 5 == 0; };
+    ASSERT_EQ(decode::decodeVideoFrames(name, 0, fifth, &some), std::nullopt);
+    EXPECT_EQ(all.decoded, 40);
+    EXPECT_EQ(all.skipped, 0);
+    EXPECT_GT(some.skipped, 0);
+    EXPECT_EQ(some.decoded + some.skipped, 40);
+    ASSERT_EQ(fifth.frames.size(), 8u);
+    for (std::size_t i = 0; i < fifth.frames.size(); ++i) {
+        EXPECT_NEAR(fifth.frames[i].time.start, 0.2 * double(i), 1e-6);
+        EXPECT_EQ(fifth.frames[i].rgba, every.frames[5 * i].rgba) << "frame " << 5 * i;
+    }
 }
 
 // Damaged, cut short or not moving pictures at all: a failure, never a crash.
