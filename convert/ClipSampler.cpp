@@ -44,8 +44,7 @@ void ClipSampler::frame(const imaging::Srgb8Image& image, decode::FrameTime time
     const CellBytes shown = attributesOf(cells.shown), exact = attributesOf(cells.exact);
     // At least once: a frame that starts after the tape time due shows in its place.
     do {
-        out_.shown.push_back(shown);
-        out_.exact.push_back(exact);
+        out_.add(shown, exact);
         ++made_;
     } while (!done() && tapeTime(made_) < time.end - Epsilon);
 }

@@ -15,10 +15,17 @@ struct ClipCut {
     double duration = -1;  // seconds from start; < 0: to the end
 };
 
-// The cells of the tape's frames: as shown, and as each frame converts alone.
+// The cells of the tape's frames: as shown, and as each frame converts alone
+// (kept only when asked: --fit-memory and --report measure against them).
 struct TapeFrames {
     std::vector<CellBytes> shown;
     std::vector<CellBytes> exact;
+    bool keepExact = true;
+
+    void add(const CellBytes& shownCells, const CellBytes& exactCells) {
+        shown.push_back(shownCells);
+        if (keepExact) exact.push_back(exactCells);
+    }
 };
 
 class ClipSampler : public decode::FrameSink {

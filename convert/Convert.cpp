@@ -157,6 +157,7 @@ int convertAnimation(const ConvertArguments& options, std::ostream& out, std::os
     const bool ownRate = options.inputs.size() == 1 && !options.isGiven("fps");
     int rate = ownRate ? 0 : animation.framesPerSecond;
     TapeFrames frames;
+    frames.keepExact = motion.options->fitMemory || motion.options->report;
     for (const std::string& input : options.inputs) {
         if (const MovingKind kind = movingKindOf(input, options.value("from")); kind != MovingNone) {
             if (const auto status = loadMovingInput(frames, rate, input, kind, options, *motion.options, err)) return *status;
@@ -164,8 +165,8 @@ int convertAnimation(const ConvertArguments& options, std::ostream& out, std::os
         }
         const auto picture = std::make_unique<Picture>();
         if (const auto status = loadInput(*picture, input, options, FormFrame, err)) return *status;
-        frames.shown.push_back(encodeAttributes(*picture));
-        frames.exact.push_back(frames.shown.back());
+        const CellBytes cells = encodeAttributes(*picture);
+        frames.add(cells, cells);
     }
     animation.framesPerSecond = rate;
     return writeAnimation(frames, animation, *motion.options, options.output, out, err);
