@@ -1,16 +1,14 @@
 #include "convert/Convert.h"
 
 #include <algorithm>
+#include <iomanip>
 #include <memory>
 
-#include <cmath>
-#include <iomanip>
-
 #include "convert/ClipSampler.h"
+#include "convert/FrameError.h"
 #include "convert/MotionOptions.h"
 #include "convert/MovingInput.h"
 #include "imaging/AttributeDistances.h"
-#include "imaging/CellBlur.h"
 #include "tape/AnimationTape.h"
 #include "tape/FitMemory.h"
 #include "files/TapeMessage.h"
@@ -90,29 +88,6 @@ std::optional<int> loadMovingInput(TapeFrames& frames, int& fps, const std::stri
     return std::nullopt;
 }
 
-// Mean OKLab error per cell of the shown frames against the exact ones.
-// Diffused frames are compared as seen slightly out of focus (blurCells),
-// as diffusion is judged: two dither patterns of one picture differ cell by
-// cell but look alike.
-double meanError(std::span<const CellBytes> shown, std::span<const CellBytes> exact, bool diffused) {
-    const imaging::AttributeDistances& distance = imaging::attributeDistances();
-    const auto& looks = imaging::attributeLooks();
-    double sum = 0;
-    for (std::size_t f = 0; f < shown.size(); ++f) {
-        if (!diffused) {
-            for (std::size_t k = 0; k < zx::CellCount; ++k) sum += distance[shown[f][k] * 256u + exact[f][k]];
-            continue;
-        }
-        imaging::CellColors seen{}, wanted{};
-        for (std::size_t k = 0; k < zx::CellCount; ++k) seen[k] = looks[shown[f][k]], wanted[k] = looks[exact[f][k]];
-        seen = imaging::blurCells(seen);
-        wanted = imaging::blurCells(wanted);
-        for (std::size_t k = 0; k < zx::CellCount; ++k)
-            sum += std::sqrt(imaging::distanceSquared(imaging::oklabFromLinear(seen[k]), imaging::oklabFromLinear(wanted[k])));
-    }
-    return shown.empty() ? 0 : sum / (double(shown.size()) * zx::CellCount);
-}
-
 // The frames to a tape, fitted to memory when asked; the report line when asked.
 int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion,
                    const std::string& output, std::ostream& out, std::ostream& err) {
@@ -128,7 +103,7 @@ int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const 
         out << frames.shown.size() << " frames at " << animation.framesPerSecond << " fps, "
             << frames::streamSize(frames.shown, animation.once) << " of " << animationCapacity()
             << " bytes of changes, mean OKLab error " << std::fixed << std::setprecision(4)
-            << meanError(frames.shown, frames.exact, motion.diffused) << " per cell\n";
+            << meanFrameError(frames.shown, frames.exact, motion.diffused) << " per cell\n";
     }
     return 0;
 }
