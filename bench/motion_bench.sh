@@ -47,8 +47,8 @@ measure() {  # label, arguments...
   local frames user system rss
   frames=$(cut -d' ' -f1 "$work/report")
   read -r user system rss < "$work/time"
-  awk -v label="$label" -v frames="$frames" -v user="$user" -v system="$system" -v rss="$rss" 'BEGIN {
-    cpu = user + system
+  awk -v label="$label" -v frames="$frames" -v user="$user" -v sys="$system" -v rss="$rss" 'BEGIN {
+    cpu = user + sys
     printf "%-34s %6d tape frames %8.2f s CPU %8.1f frames/CPU s %7.1f MB peak\n", label, frames, cpu, frames / cpu, rss / 1024
   }'
 }
