@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+
+#include "decode/DecodeFailure.h"
+#include "decode/DecodeRequest.h"
+#include "decode/RowSink.h"
+
+// GIF through giflib, record by record and row by row. A still import takes
+// the first frame, placed on the logical screen as a browser shows it: the
+// screen around the frame and the frame's transparent index are transparent,
+// and a screen too small for the frame grows to hold it. Rows are handed on
+// as straight RGBA, top to bottom; an interlaced frame is gathered first (one
+// byte a pixel of the frame) so its rows still come in order. A frame whose
+// data ends before its last pixel is damaged.
+namespace decode {
+
+[[nodiscard]] std::optional<DecodeFailure> decodeGif(std::FILE* file, const DecodeRequest& request, RowSink& sink);
+
+}  // namespace decode
