@@ -1,0 +1,158 @@
+#pragma once
+
+#include <array>
+
+#include "imaging/CellAverages.h"
+#include "imaging/Fit.h"
+#include "model/ZxScreen.h"
+
+// Step 2 of import, fed one source row at a time: the sums of linear light
+// over every cell, so no decoder needs to hold a whole picture. Rows come as
+// the file stores them; the EXIF orientation says how they stand upright,
+// and the placement is of the upright picture. The state is fixed in size:
+// nothing is allocated, whatever the picture.
+namespace imaging {
+
+// The source pixels one cell covers along one axis: first..last, the two
+// end ones by the part of them inside the cell, all between them whole.
+struct Span {
+    int first = 0;
+    int last = -1;  // first > last: the cell lies outside the picture
+    double firstWeight = 0;
+    double lastWeight = 0;
+    bool empty() const { return last < first; }
+    double weightAt(int p) const { return p == first ? firstWeight : p == last ? lastWeight : 1.0; }
+};
+
+class CellSums {
+public:
+    // orientation: EXIF 1..8; anything else reads as 1.
+    void begin(int storedWidth, int storedHeight, int orientation, const Placement& placement);
+
+    // Stored row y, each once, in increasing y; px reads its pixels (PixelReaders.h).
+    template <typename Pixels>
+    void addRow(int y, const Pixels& px);
+
+    // The part of a cell the picture leaves uncovered (pad bars) and
+    // transparent pixels both show padLinear.
+    CellAverages averages(LinearRgb padLinear) const;
+
+private:
+    static constexpr int MaxCells = zx::Columns;
+    // A picture at most this wide sums its rows down first and splits them
+    // into cells once a cell row is complete, so a tall, thin picture costs
+    // per source row one pixel's work rather than every cell column's.
+    static constexpr int NarrowWidth = 16;
+
+    // Linear light in LinearScale units times opacity 0..1, and opacity.
+    struct Sums {
+        double red = 0, green = 0, blue = 0, opacity = 0;
+    };
+    using Split = std::array<Sums, MaxCells>;
+
+    // A narrow picture's rows summed down, already scaled to opacity 0..1.
+    struct SummedPixels {
+        static constexpr bool Opaque = false;
+        static constexpr double OpacityUnit = 1;
+        const Sums* row;
+        double opacity(int x) const { return row[x].opacity; }
+        double red(int x) const { return row[x].red; }
+        double green(int x) const { return row[x].green; }
+        double blue(int x) const { return row[x].blue; }
+    };
+
+    template <typename Pixels>
+    Split splitRow(const Pixels& px) const;
+    template <typename Pixels>
+    void sumDown(int y, const Pixels& px);
+    void addSplit(int acrossIndex, double weight, const Split& split);
+    void closeCells(int y);
+    std::size_t cellOf(int acrossIndex, int alongIndex) const;
+
+    int width_ = 0;  // of the stored rows
+    int alongCount_ = 0, acrossCount_ = 0;
+    std::array<Span, MaxCells> along_{}, across_{};   // in stored pixels, in stored order
+    std::array<int, MaxCells> alongCell_{}, acrossCell_{};  // the upright column or row of each
+    bool swapped_ = false;     // stored rows are upright columns
+    double cellArea_ = 1;      // source pixels a whole cell covers
+    int nextAcross_ = 0;       // the first cell row (stored order) still open
+    bool narrow_ = false;
+    std::array<std::array<Sums, NarrowWidth>, 2> narrowRows_{};  // per open cell row, its slot index % 2
+    std::array<Sums, zx::CellCount> cells_{};
+};
+
+template <typename Pixels>
+CellSums::Split CellSums::splitRow(const Pixels& px) const {
+    constexpr double Unit = Pixels::OpacityUnit;
+    Split split{};
+    for (int j = 0; j < alongCount_; ++j) {
+        const Span& s = along_[static_cast<std::size_t>(j)];
+        if (s.empty()) continue;
+        Sums& out = split[static_cast<std::size_t>(j)];
+        const auto add = [&](int x, double weight) {
+            const double w = weight * Unit;
+            out.red += w * px.red(x);
+            out.green += w * px.green(x);
+            out.blue += w * px.blue(x);
+            out.opacity += Pixels::Opaque ? weight : w * px.opacity(x);
+        };
+        add(s.first, s.firstWeight);
+        if (s.last == s.first) continue;
+        // The whole pixels between: for 8-bit samples these sums are whole numbers, exact in double.
+        double red = 0, green = 0, blue = 0, opacity = 0;
+        for (int x = s.first + 1; x < s.last; ++x) {
+            red += px.red(x);
+            green += px.green(x);
+            blue += px.blue(x);
+            if constexpr (!Pixels::Opaque) opacity += px.opacity(x);
+        }
+        out.red += red * Unit;
+        out.green += green * Unit;
+        out.blue += blue * Unit;
+        out.opacity += Pixels::Opaque ? s.last - s.first - 1 : opacity * Unit;
+        add(s.last, s.lastWeight);
+    }
+    return split;
+}
+
+template <typename Pixels>
+void CellSums::sumDown(int y, const Pixels& px) {
+    constexpr double Unit = Pixels::OpacityUnit;
+    for (int i = nextAcross_; i < acrossCount_; ++i) {
+        const Span& s = across_[static_cast<std::size_t>(i)];
+        if (s.empty() || y < s.first || y > s.last) continue;
+        const double weight = s.weightAt(y);
+        const double w = weight * Unit;
+        Sums* slot = narrowRows_[static_cast<std::size_t>(i % 2)].data();
+        for (int x = 0; x < width_; ++x) {
+            slot[x].red += w * px.red(x);
+            slot[x].green += w * px.green(x);
+            slot[x].blue += w * px.blue(x);
+            slot[x].opacity += Pixels::Opaque ? weight : w * px.opacity(x);
+        }
+        if (y == s.last) {
+            addSplit(i, 1.0, splitRow(SummedPixels{slot}));
+            std::fill(slot, slot + NarrowWidth, Sums{});
+        }
+    }
+}
+
+template <typename Pixels>
+void CellSums::addRow(int y, const Pixels& px) {
+    if (narrow_) {
+        sumDown(y, px);
+    } else {
+        bool any = false;
+        Split split;
+        for (int i = nextAcross_; i < acrossCount_; ++i) {
+            const Span& s = across_[static_cast<std::size_t>(i)];
+            if (s.empty() || y < s.first || y > s.last) continue;
+            if (!any) split = splitRow(px);
+            any = true;
+            addSplit(i, s.weightAt(y), split);
+        }
+    }
+    closeCells(y);
+}
+
+}  // namespace imaging
