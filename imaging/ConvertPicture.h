@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/CellAverages.h"
 #include "imaging/Diffusion.h"
 #include "imaging/Fit.h"
 #include "imaging/Match.h"
@@ -21,5 +22,10 @@ struct ImportOptions {
 
 // fit -> cell averages in linear light -> match (or diffuse) in OKLab.
 CellIndices convertPicture(const Srgb8Image& image, const ImportOptions& options);
+
+// The linear light of the pad colour, and the last steps of the import for
+// cell averages summed elsewhere (a decoder's rows into CellSums).
+LinearRgb padLinearOf(const ImportOptions& options);
+CellIndices matchAverages(const CellAverages& cells, const ImportOptions& options);
 
 }  // namespace imaging
