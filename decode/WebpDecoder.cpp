@@ -51,7 +51,7 @@ std::optional<DecodeFailure> readWhole(std::FILE* file, const DecodeRequest& req
     if (std::fread(header, 1, RiffHeaderSize, file) != RiffHeaderSize) return DecodeNotPicture;
     if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WEBP", 4) != 0) return DecodeNotPicture;
     const std::uint64_t stated = std::uint64_t{littleEndian32(header + 4)} + RiffSizeCovers;
-    if (stated > static_cast<std::uint64_t>(*size)) return DecodeDamaged;
+    if (stated < RiffHeaderSize || stated > static_cast<std::uint64_t>(*size)) return DecodeDamaged;
     if (request.maxLibraryBytes != 0 && stated > request.maxLibraryBytes) return DecodeTooLarge;
     bytes.resize(static_cast<std::size_t>(stated));
     std::memcpy(bytes.data(), header, RiffHeaderSize);

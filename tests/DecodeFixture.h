@@ -125,6 +125,23 @@ inline Bytes cut(const Bytes& bytes, std::size_t size) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
 }
 
+// What body writes to standard error (file descriptor 2).
+inline std::string standardErrorOf(const std::function<void()>& body) {
+    std::fflush(stderr);
+    const File capture(std::tmpfile());
+    const int saved = dup(2);
+    dup2(fileno(capture.get()), 2);
+    body();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::rewind(capture.get());
+    std::string text;
+    char buffer[256];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, capture.get())) text.append(buffer, n);
+    return text;
+}
+
 // A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
 inline long statusKilobytes(const std::string& field) {
     std::ifstream status("/proc/self/status");

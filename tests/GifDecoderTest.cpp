@@ -184,7 +184,8 @@ TEST(GifDecoderTest, CutFilesAreRefused) {
     for (bool interlaced : {false, true}) {
         const Bytes whole = plainGif(40, 30, interlaced);
         for (std::size_t size = 0; size + 1 < whole.size(); ++size) {
-            const Decoded d = decodeGif(cut(whole, size));
+            Decoded d;
+            EXPECT_EQ(standardErrorOf([&] { d = decodeGif(cut(whole, size)); }), "") << size;
             ASSERT_TRUE(d.failure.has_value()) << interlaced << " " << size;
             EXPECT_NE(d.failure, DecodeTooLarge) << size;
             if (size >= 13) {

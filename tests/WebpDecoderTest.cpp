@@ -223,7 +223,8 @@ TEST(WebpDecoderTest, CutFilesAreRefused) {
     for (const Bytes* whole : {&lossy, &losslessRamp, &animated}) {
         ASSERT_EQ(decodeWebp(*whole).failure, std::nullopt);
         for (std::size_t size = 0; size < whole->size(); ++size) {
-            const Decoded d = decodeWebp(cut(*whole, size));
+            Decoded d;
+            EXPECT_EQ(standardErrorOf([&] { d = decodeWebp(cut(*whole, size)); }), "") << size;
             ASSERT_TRUE(d.failure.has_value()) << size;
             EXPECT_EQ(d.sink.begins, 0) << size;
         }
@@ -250,6 +251,8 @@ TEST(WebpDecoderTest, ForeignFilesAreNotPictures) {
         Bytes(100, 'x'),
     };
     for (const Bytes& bytes : foreign) EXPECT_EQ(decodeWebp(bytes).failure, DecodeNotPicture) << bytes.size();
+    // A RIFF size too small for even the "WEBP" it is followed by.
+    EXPECT_EQ(decodeWebp({'R', 'I', 'F', 'F', 2, 0, 0, 0, 'W', 'E', 'B', 'P'}).failure, DecodeDamaged);
     const Bytes garbage = {'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ', 0, 0, 0, 0};
     EXPECT_EQ(decodeWebp(garbage).failure, DecodeDamaged);
     EXPECT_EQ(decodeWebp(garbage).failure, DecodeDamaged);
