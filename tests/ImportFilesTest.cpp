@@ -17,12 +17,25 @@
 #include "tape/PictureTape.h"
 #include "tape/TapeReader.h"
 #include "files/Writers.h"
-#include "decode/QtImageReader.h"
+#include "DecodeFixture.h"
+#include "decode/DecodePicture.h"
+#include "decode/Orientation.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"
 
 namespace {
+
+// What the import's decoding of a file hands on, copied.
+struct DecodedCopy {
+    std::optional<DecodeFailure> failure;
+    decodetest::CopySink sink;
+};
+std::unique_ptr<DecodedCopy> decodedCopy(const std::string& name) {
+    auto d = std::make_unique<DecodedCopy>();
+    d->failure = decode::decodePictureFile(name, decode::importRequest(), d->sink);
+    return d;
+}
 
 // A picture using every mix, cell k index k % 72.
 std::unique_ptr<Picture> rampPicture() {
@@ -315,10 +328,12 @@ TEST_F(ImportFilesTest, LargeTurnedJpegsDecodeReducedAndTurned) {
     QImageWriter writer(QString::fromUtf8(dir.file("turned.jpg")), "jpeg");
     writer.setTransformation(QImageIOHandler::TransformationRotate90);
     ASSERT_TRUE(writer.write(image));
-    const imaging::PictureDecode decoded = imaging::decodePictureFile(dir.file("turned.jpg"));
-    ASSERT_FALSE(decoded.failure);
-    EXPECT_EQ(decoded.picture.pixels().width, 375);
-    EXPECT_EQ(decoded.picture.pixels().height, 500);
+    const auto decoded = decodedCopy(dir.file("turned.jpg"));
+    ASSERT_FALSE(decoded->failure);
+    const decode::PictureSize upright =
+        decode::uprightSize({decoded->sink.shape.width, decoded->sink.shape.height}, decoded->sink.shape.orientation);
+    EXPECT_EQ(upright.width, 375);
+    EXPECT_EQ(upright.height, 500);
     Picture picture;
     options.fit = imaging::FitStretch;
     ASSERT_EQ(import(picture, "turned.jpg"), std::nullopt);
@@ -338,10 +353,10 @@ TEST_F(ImportFilesTest, LargeJpegsDecodeReduced) {
         image.fill(qRgb(255, 0, 0));
         const std::string name = dir.file("big.jpg");
         ASSERT_TRUE(image.save(QString::fromUtf8(name), "jpeg", 90));
-        const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
-        ASSERT_FALSE(decoded.failure) << c.width;
-        EXPECT_EQ(decoded.picture.pixels().width, c.decodedWidth) << c.width;
-        EXPECT_GE(decoded.picture.pixels().height, std::min(c.height, zx::Rows * 8)) << c.width;
+        const auto decoded = decodedCopy(name);
+        ASSERT_FALSE(decoded->failure) << c.width;
+        EXPECT_EQ(decoded->sink.shape.width, c.decodedWidth) << c.width;
+        EXPECT_GE(decoded->sink.shape.height, std::min(c.height, zx::Rows * 8)) << c.width;
     }
 }
 
@@ -354,18 +369,16 @@ TEST_F(ImportFilesTest, ReducedJpegPixelsAreWholeBlocks) {
         for (int x = 0; x < blocks.width(); ++x) blocks.setPixel(x, y, (x / 8 + y / 8) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
     const std::string name = dir.file("blocks.jpg");
     ASSERT_TRUE(blocks.save(QString::fromUtf8(name), "jpeg", 100));
-    const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
-    ASSERT_FALSE(decoded.failure);
-    const imaging::Srgb8Image pixels = decoded.picture.pixels();
-    ASSERT_EQ(pixels.width, 256);
-    ASSERT_EQ(pixels.height, 192);
-    const imaging::ChannelOffsets o = imaging::channelOffsets(pixels.layout);
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x) {
-            const std::uint8_t* p = pixels.pixels + y * pixels.stride + x * o.bytesPerPixel;
+    const auto decoded = decodedCopy(name);
+    ASSERT_FALSE(decoded->failure);
+    ASSERT_EQ(decoded->sink.shape.width, 256);
+    ASSERT_EQ(decoded->sink.shape.height, 192);
+    for (int y = 0; y < decoded->sink.shape.height; ++y)
+        for (int x = 0; x < decoded->sink.shape.width; ++x) {
+            const decodetest::Rgba p = decoded->sink.at(x, y);
             const bool red = (x + y) % 2;
-            ASSERT_NEAR(p[o.red], red ? 255 : 0, 3) << x << "," << y;
-            ASSERT_NEAR(p[o.blue], red ? 0 : 255, 3) << x << "," << y;
+            ASSERT_NEAR(p[0], red ? 255 : 0, 3) << x << "," << y;
+            ASSERT_NEAR(p[2], red ? 0 : 255, 3) << x << "," << y;
         }
 }
 
