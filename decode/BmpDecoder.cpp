@@ -155,6 +155,8 @@ struct BmpReader {
             h.hasMasks = true;
             at += count;
         }
+        // Without bit fields the masks a longer header carries do not apply.
+        if (!bitFields) h.masks = {};
         if (h.bits == 16 && !bitFields) h.masks = {0x7C00, 0x03E0, 0x001F, 0};
         if (h.bits == 32 && !bitFields) h.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
         if (h.bits == 16 || h.bits == 32) {
