@@ -220,16 +220,17 @@ struct BmpReader {
     }
 
     void unpackChannels(const std::uint8_t* raw, std::uint8_t* out, int width, bool alpha) const {
+        if (h.bits == 24) {  // B G R to R G B
+            for (int x = 0; x < width; ++x, raw += 3, out += 3) {
+                out[0] = raw[2];
+                out[1] = raw[1];
+                out[2] = raw[0];
+            }
+            return;
+        }
         const std::size_t n = alpha ? 4 : 3;
         for (int x = 0; x < width; ++x) {
             std::uint8_t* o = out + static_cast<std::size_t>(x) * n;
-            if (h.bits == 24) {
-                const std::uint8_t* p = raw + x * 3;
-                o[0] = p[2];
-                o[1] = p[1];
-                o[2] = p[0];
-                continue;
-            }
             const std::uint32_t pixel = h.bits == 16 ? u16(raw + x * 2) : u32(raw + x * 4);
             o[0] = field(pixel, h.masks.red);
             o[1] = field(pixel, h.masks.green);

@@ -43,7 +43,7 @@ void CellSink::row(int y, const RowSamples& row) {
     ++rows_;
     const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
     const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
-    const float* t8 = table8_.data();
+    const std::uint16_t* t8 = table8_.data();
     const bool deep = row.layout >= SamplesGrey16;
     if (deep && table16_.empty()) table16_ = linearTable16(transferOf(shape_.transfer));
     const float* t16 = table16_.data();

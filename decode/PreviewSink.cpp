@@ -41,10 +41,10 @@ void PreviewSink::add(int y, const Pixels& px) {
         const int u = at.x / factor_, v = at.y / factor_;
         if (u >= width_ || v >= height_) continue;  // past the last whole block
         Sum& s = sums_[std::size_t(v) * std::size_t(width_) + std::size_t(u)];
-        s.red += Pixels::OpacityUnit * px.red(x);
-        s.green += Pixels::OpacityUnit * px.green(x);
-        s.blue += Pixels::OpacityUnit * px.blue(x);
-        s.opacity += Pixels::Opaque ? 1.0 : Pixels::OpacityUnit * px.opacity(x);
+        s.red += Pixels::OpacityUnit * static_cast<double>(px.red(x));
+        s.green += Pixels::OpacityUnit * static_cast<double>(px.green(x));
+        s.blue += Pixels::OpacityUnit * static_cast<double>(px.blue(x));
+        s.opacity += Pixels::Opaque ? 1.0 : Pixels::OpacityUnit * static_cast<double>(px.opacity(x));
     }
 }
 
@@ -54,7 +54,7 @@ void PreviewSink::row(int y, const RowSamples& row) {
     const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
     if (row.layout >= SamplesGrey16 && table16_.empty())
         table16_ = linearTable16({shape_.transfer.srgb, shape_.transfer.gamma});
-    const float* t8 = table8_.data();
+    const std::uint16_t* t8 = table8_.data();
     const float* t16 = table16_.data();
     switch (row.layout) {
     case SamplesGrey8: return add(y, Bytes8Pixels<1, false>{bytes, Grey, t8});

@@ -9,7 +9,7 @@ CellAverages averageCells(const Srgb8Image& image, const Placement& placement, L
     CellSums sums;
     sums.begin(image.width, image.height, 1, placement);
     const ChannelOffsets o = channelOffsets(image.layout);
-    const float* linear = srgbTable8().data();
+    const std::uint16_t* linear = srgbTable8().data();
     IndexedTable table;
     if (image.layout == PixelIndexed) table = indexedTable(image.colors, image.colorCount, linear);
     for (int y = 0; y < image.height; ++y) {

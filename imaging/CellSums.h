@@ -54,6 +54,7 @@ private:
     struct SummedPixels {
         static constexpr bool Opaque = false;
         static constexpr double OpacityUnit = 1;
+        using Total = double;
         const Sums* row;
         double opacity(int x) const { return row[x].opacity; }
         double red(int x) const { return row[x].red; }
@@ -91,25 +92,25 @@ CellSums::Split CellSums::splitRow(const Pixels& px) const {
         Sums& out = split[static_cast<std::size_t>(j)];
         const auto add = [&](int x, double weight) {
             const double w = weight * Unit;
-            out.red += w * px.red(x);
-            out.green += w * px.green(x);
-            out.blue += w * px.blue(x);
-            out.opacity += Pixels::Opaque ? weight : w * px.opacity(x);
+            out.red += w * static_cast<double>(px.red(x));
+            out.green += w * static_cast<double>(px.green(x));
+            out.blue += w * static_cast<double>(px.blue(x));
+            out.opacity += Pixels::Opaque ? weight : w * static_cast<double>(px.opacity(x));
         };
         add(s.first, s.firstWeight);
         if (s.last == s.first) continue;
-        // The whole pixels between: for 8-bit samples these sums are whole numbers, exact in double.
-        double red = 0, green = 0, blue = 0, opacity = 0;
+        // The whole pixels between, in integers where the samples are.
+        typename Pixels::Total red{}, green{}, blue{}, opacity{};
         for (int x = s.first + 1; x < s.last; ++x) {
             red += px.red(x);
             green += px.green(x);
             blue += px.blue(x);
             if constexpr (!Pixels::Opaque) opacity += px.opacity(x);
         }
-        out.red += red * Unit;
-        out.green += green * Unit;
-        out.blue += blue * Unit;
-        out.opacity += Pixels::Opaque ? s.last - s.first - 1 : opacity * Unit;
+        out.red += static_cast<double>(red) * Unit;
+        out.green += static_cast<double>(green) * Unit;
+        out.blue += static_cast<double>(blue) * Unit;
+        out.opacity += Pixels::Opaque ? s.last - s.first - 1 : static_cast<double>(opacity) * Unit;
         add(s.last, s.lastWeight);
     }
     return split;
@@ -125,10 +126,10 @@ void CellSums::sumDown(int y, const Pixels& px) {
         const double w = weight * Unit;
         Sums* slot = narrowRows_[static_cast<std::size_t>(i % 2)].data();
         for (int x = 0; x < width_; ++x) {
-            slot[x].red += w * px.red(x);
-            slot[x].green += w * px.green(x);
-            slot[x].blue += w * px.blue(x);
-            slot[x].opacity += Pixels::Opaque ? weight : w * px.opacity(x);
+            slot[x].red += w * static_cast<double>(px.red(x));
+            slot[x].green += w * static_cast<double>(px.green(x));
+            slot[x].blue += w * static_cast<double>(px.blue(x));
+            slot[x].opacity += Pixels::Opaque ? weight : w * static_cast<double>(px.opacity(x));
         }
         if (y == s.last) {
             addSplit(i, 1.0, splitRow(SummedPixels{slot}));

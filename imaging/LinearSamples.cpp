@@ -14,7 +14,7 @@ double linearOfEncoded(double encoded, const SampleTransfer& transfer) {
 LinearTable8 linearTable8(const SampleTransfer& transfer) {
     LinearTable8 t{};
     for (int v = 0; v < 256; ++v)
-        t[static_cast<std::size_t>(v)] = static_cast<float>(std::lround(linearOfEncoded(v / 255.0, transfer) * LinearScale));
+        t[static_cast<std::size_t>(v)] = static_cast<std::uint16_t>(std::lround(linearOfEncoded(v / 255.0, transfer) * LinearScale));
     return t;
 }
 

@@ -24,7 +24,7 @@ double linearOfEncoded(double encoded, const SampleTransfer& transfer);
 
 // All 256 values of an 8-bit sample, rounded to whole LinearScale units as
 // linearFixedOfSrgb8 is, so that sums of them are exact.
-using LinearTable8 = std::array<float, 256>;
+using LinearTable8 = std::array<std::uint16_t, 256>;
 LinearTable8 linearTable8(const SampleTransfer& transfer);
 const LinearTable8& srgbTable8();  // the sRGB one, built once
 

@@ -4,11 +4,11 @@
 
 namespace imaging {
 
-IndexedTable indexedTable(const std::uint32_t* colors, int count, const float* linear) {
+IndexedTable indexedTable(const std::uint32_t* colors, int count, const std::uint16_t* linear) {
     IndexedTable t;
     for (int i = 0; i < std::min(count, 256); ++i) {
         const std::uint32_t argb = colors[i];
-        const double a = argb >> 24;
+        const std::uint32_t a = argb >> 24;
         const auto k = static_cast<std::size_t>(i);
         t.opacity[k] = a;
         t.red[k] = a * linear[(argb >> 16) & 0xFF];
