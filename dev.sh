@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   libpng-dev zlib1g-dev
   libgif-dev libwebp-dev libtiff-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs webp
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
@@ -101,6 +102,7 @@ case "${1:-}" in
     build build -DCMAKE_BUILD_TYPE=Release
     for b in build/bench/murava_*bench; do QT_QPA_PLATFORM=offscreen "$b"; done
     bench/import_vs_imagemagick.sh build
+    bench/decode_goals.sh build
     ;;
   package)
     install_missing

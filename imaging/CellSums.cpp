@@ -90,6 +90,7 @@ void CellSums::begin(int storedWidth, int storedHeight, int orientation, const P
     nextAcross_ = 0;
     narrow_ = storedWidth <= NarrowWidth && mostOpenAtOnce(across_.data(), acrossCount_) <= 2;
     narrowRows_ = {};
+    narrowWhole_ = {};
     cells_ = {};
 }
 
@@ -99,9 +100,9 @@ std::size_t CellSums::cellOf(int acrossIndex, int alongIndex) const {
     return swapped_ ? zx::cellOffset(across, along) : zx::cellOffset(along, across);
 }
 
-void CellSums::addSplit(int acrossIndex, double weight, const Split& split) {
+void CellSums::addSplit(int acrossIndex, double weight) {
     for (int j = 0; j < alongCount_; ++j) {
-        const Sums& s = split[static_cast<std::size_t>(j)];
+        const Sums& s = split_[static_cast<std::size_t>(j)];
         Sums& cell = cells_[cellOf(acrossIndex, j)];
         cell.red += weight * s.red;
         cell.green += weight * s.green;

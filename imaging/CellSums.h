@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <type_traits>
 
 #include "imaging/CellAverages.h"
 #include "imaging/Fit.h"
@@ -62,11 +64,12 @@ private:
         double blue(int x) const { return row[x].blue; }
     };
 
+    // Into split_: the row's sums per cell along it.
     template <typename Pixels>
-    Split splitRow(const Pixels& px) const;
+    void splitRow(const Pixels& px);
     template <typename Pixels>
     void sumDown(int y, const Pixels& px);
-    void addSplit(int acrossIndex, double weight, const Split& split);
+    void addSplit(int acrossIndex, double weight);  // split_ into one cell row
     void closeCells(int y);
     std::size_t cellOf(int acrossIndex, int alongIndex) const;
 
@@ -79,17 +82,24 @@ private:
     int nextAcross_ = 0;       // the first cell row (stored order) still open
     bool narrow_ = false;
     std::array<std::array<Sums, NarrowWidth>, 2> narrowRows_{};  // per open cell row, its slot index % 2
+    // The rows wholly inside a cell row, summed in integers where the
+    // samples are whole numbers: for a tall picture the one add a row costs.
+    struct WholeSums {
+        std::uint64_t red = 0, green = 0, blue = 0, opacity = 0;
+    };
+    std::array<std::array<WholeSums, NarrowWidth>, 2> narrowWhole_{};
     std::array<Sums, zx::CellCount> cells_{};
+    Split split_{};
 };
 
 template <typename Pixels>
-CellSums::Split CellSums::splitRow(const Pixels& px) const {
+void CellSums::splitRow(const Pixels& px) {
     constexpr double Unit = Pixels::OpacityUnit;
-    Split split{};
     for (int j = 0; j < alongCount_; ++j) {
         const Span& s = along_[static_cast<std::size_t>(j)];
+        Sums& out = split_[static_cast<std::size_t>(j)];
+        out = Sums{};
         if (s.empty()) continue;
-        Sums& out = split[static_cast<std::size_t>(j)];
         const auto add = [&](int x, double weight) {
             const double w = weight * Unit;
             out.red += w * static_cast<double>(px.red(x));
@@ -113,7 +123,6 @@ CellSums::Split CellSums::splitRow(const Pixels& px) const {
         out.opacity += Pixels::Opaque ? s.last - s.first - 1 : static_cast<double>(opacity) * Unit;
         add(s.last, s.lastWeight);
     }
-    return split;
 }
 
 template <typename Pixels>
@@ -121,18 +130,38 @@ void CellSums::sumDown(int y, const Pixels& px) {
     constexpr double Unit = Pixels::OpacityUnit;
     for (int i = nextAcross_; i < acrossCount_; ++i) {
         const Span& s = across_[static_cast<std::size_t>(i)];
-        if (s.empty() || y < s.first || y > s.last) continue;
+        if (s.empty()) continue;
+        if (y < s.first) break;  // nor any cell row after it
+        if (y > s.last) continue;
         const double weight = s.weightAt(y);
         const double w = weight * Unit;
         Sums* slot = narrowRows_[static_cast<std::size_t>(i % 2)].data();
-        for (int x = 0; x < width_; ++x) {
-            slot[x].red += w * static_cast<double>(px.red(x));
-            slot[x].green += w * static_cast<double>(px.green(x));
-            slot[x].blue += w * static_cast<double>(px.blue(x));
-            slot[x].opacity += Pixels::Opaque ? weight : w * static_cast<double>(px.opacity(x));
+        WholeSums* whole = narrowWhole_[static_cast<std::size_t>(i % 2)].data();
+        if (std::is_integral_v<typename Pixels::Total> && weight == 1.0) {
+            for (int x = 0; x < width_; ++x) {
+                whole[x].red += static_cast<std::uint64_t>(px.red(x));
+                whole[x].green += static_cast<std::uint64_t>(px.green(x));
+                whole[x].blue += static_cast<std::uint64_t>(px.blue(x));
+                whole[x].opacity += Pixels::Opaque ? 1 : static_cast<std::uint64_t>(px.opacity(x));
+            }
+        } else {
+            for (int x = 0; x < width_; ++x) {
+                slot[x].red += w * static_cast<double>(px.red(x));
+                slot[x].green += w * static_cast<double>(px.green(x));
+                slot[x].blue += w * static_cast<double>(px.blue(x));
+                slot[x].opacity += Pixels::Opaque ? weight : w * static_cast<double>(px.opacity(x));
+            }
         }
         if (y == s.last) {
-            addSplit(i, 1.0, splitRow(SummedPixels{slot}));
+            for (int x = 0; x < width_; ++x) {
+                slot[x].red += static_cast<double>(whole[x].red) * Unit;
+                slot[x].green += static_cast<double>(whole[x].green) * Unit;
+                slot[x].blue += static_cast<double>(whole[x].blue) * Unit;
+                slot[x].opacity += static_cast<double>(whole[x].opacity) * (Pixels::Opaque ? 1.0 : Unit);
+            }
+            std::fill(whole, whole + NarrowWidth, WholeSums{});
+            splitRow(SummedPixels{slot});
+            addSplit(i, 1.0);
             std::fill(slot, slot + NarrowWidth, Sums{});
         }
     }
@@ -144,13 +173,14 @@ void CellSums::addRow(int y, const Pixels& px) {
         sumDown(y, px);
     } else {
         bool any = false;
-        Split split;
         for (int i = nextAcross_; i < acrossCount_; ++i) {
             const Span& s = across_[static_cast<std::size_t>(i)];
-            if (s.empty() || y < s.first || y > s.last) continue;
-            if (!any) split = splitRow(px);
+            if (s.empty()) continue;
+            if (y < s.first) break;  // nor any cell row after it
+            if (y > s.last) continue;
+            if (!any) splitRow(px);
             any = true;
-            addSplit(i, s.weightAt(y), split);
+            addSplit(i, s.weightAt(y));
         }
     }
     closeCells(y);

@@ -1,4 +1,4 @@
-// Import from files: screens and tapes back in, pictures through Qt's
+XX
 // decoders, and the refusals that leave the picture as it was.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -460,4 +460,57 @@ TEST_F(ImportFilesTest, BadPicturesAreRefused) {
     const long before = peakKilobytes();
     expectRefused("huge.png", ImportPicture, "File size", "picture too large to import:");
     EXPECT_LT(peakKilobytes() - before, 256 * 1024) << "kilobytes";
+}
+
+// Transparent areas are the pad index itself in every form that carries
+// alpha, not the first mix of the pad's colour; uncovered pad bars too.
+TEST_F(ImportFilesTest, TransparentPixelsImportAsThePadIndex) {
+    QImage clear(64, 48, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    const QImage clearPalette = clear.convertToFormat(QImage::Format_Indexed8);
+    ASSERT_TRUE(clear.save(QString::fromUtf8(dir.file("clear.png"))));
+    ASSERT_TRUE(clearPalette.save(QString::fromUtf8(dir.file("palette.png"))));
+    ASSERT_TRUE(clear.save(QString::fromUtf8(dir.file("clear.webp")), "webp", 100));
+    for (const char* name : {"clear.png", "palette.png", "clear.webp"})
+        for (int pad : {1, 3, 9, 17, 43})
+            for (imaging::FitMode fit : {imaging::FitCrop, imaging::FitPad}) {
+                options.padIndex = pad;
+                options.fit = fit;
+                Picture picture;
+                ASSERT_EQ(import(picture, name), std::nullopt) << name;
+                EXPECT_EQ(std::count(picture.cells.begin(), picture.cells.end(), pad), 768) << name << " pad " << pad;
+            }
+}
+
+// Running out of memory while importing is a picture too large, never an
+// abort: a large picture under a small address-space limit, in a child.
+TEST_F(ImportFilesTest, NoMemoryIsTooLarge) {
+    QImage big(3000, 3000, QImage::Format_RGB32);
+    big.fill(qRgb(10, 200, 30));
+    QImageWriter writer(QString::fromUtf8(dir.file("big.jpg")), "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(big));
+    const std::string name = dir.file("big.jpg");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        // Room for what is mapped now and a little more, not for 3000 x 3000 coefficients.
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        long mappedKb = 0;
+        while (std::getline(status, line))
+            if (line.rfind("VmSize:", 0) == 0) mappedKb = std::stol(line.substr(7));
+        limit.rlim_cur = static_cast<rlim_t>(mappedKb + 8 * 1024) * 1024;
+        setrlimit(RLIMIT_AS, &limit);
+        Picture picture;
+        const auto failure = importFile(picture, name, ImportPicture, {});
+        _exit(failure && failure->title == "File size" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
