@@ -1,5 +1,5 @@
-XX
-// decoders, and the refusals that leave the picture as it was.
+// Import from files: screens and tapes back in, pictures through each
+// form's own decoder, and the refusals that leave the picture as it was.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <zlib.h>
