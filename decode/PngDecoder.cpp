@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -32,6 +34,42 @@ bool saysMemory(const char* message) {
 }
 
 void onWarning(png_structp, png_const_charp) {}  // warnings stay silent
+
+// Every allocation of libpng goes through here and counts against the
+// request's memory for the library: a chunk that claims gigabytes (libpng
+// clears what it allocates for a text chunk) is refused, not allocated.
+struct PngMemory {
+    std::uint64_t limit = 0;  // 0: none
+    std::uint64_t used = 0;
+    bool refused = false;
+};
+constexpr std::size_t BlockHeader = alignof(std::max_align_t);  // holds the block's size
+
+png_voidp allocate(png_structp png, png_alloc_size_t size) {
+    auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
+    if (memory->limit && (size > memory->limit || memory->used + size > memory->limit)) {
+        memory->refused = true;
+        return nullptr;
+    }
+    auto* block = static_cast<unsigned char*>(std::malloc(size + BlockHeader));
+    if (!block) {
+        memory->refused = true;
+        return nullptr;
+    }
+    std::memcpy(block, &size, sizeof size);
+    memory->used += size;
+    return block + BlockHeader;
+}
+
+void release(png_structp png, png_voidp pointer) {
+    if (!pointer) return;
+    auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
+    unsigned char* block = static_cast<unsigned char*>(pointer) - BlockHeader;
+    png_alloc_size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    memory->used -= size;
+    std::free(block);
+}
 
 struct PngReader {
     png_structp png = nullptr;
@@ -118,14 +156,17 @@ std::optional<DecodeFailure> readPng(PngReader& r, PngState& state, std::FILE* f
 std::optional<DecodeFailure> decodePng(std::FILE* file, const DecodeRequest& request, RowSink& sink) {
     try {
         PngState state;
+        PngMemory memory{request.maxLibraryBytes};
         PngReader r;
-        r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+        r.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &state, onError, onWarning, &memory, allocate, release);
         if (!r.png) return DecodeTooLarge;
         r.info = png_create_info_struct(r.png);
         if (!r.info) return DecodeTooLarge;
         std::vector<png_byte> rowBytes;
         std::vector<png_bytep> rowPointers;
-        return readPng(r, state, file, request, sink, rowBytes, rowPointers);
+        const auto failure = readPng(r, state, file, request, sink, rowBytes, rowPointers);
+        if (failure && memory.refused) return DecodeTooLarge;
+        return failure;
     } catch (const std::bad_alloc&) {
         return DecodeTooLarge;
     }

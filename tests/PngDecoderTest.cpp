@@ -281,6 +281,16 @@ TEST(PngDecoder, BombsAreTooLargeAtOnce) {
     EXPECT_LT(d.seconds, 1.0);
     EXPECT_LT(decodePeakMegabytes(decode::decodePng, huge), 20);
 
+    // A text chunk claiming 1.7 GB in a file of 70 bytes: libpng would clear
+    // that much before reading it; the library's memory limit refuses it.
+    Bytes lying(png.begin(), png.begin() + 33);  // signature and IHDR
+    for (std::uint8_t b : std::initializer_list<std::uint8_t>{0x65, 0x00, 0x00, 0xB1, 't', 'E', 'X', 't', 'd', 'a', 't', 'e'})
+        lying.push_back(b);
+    decode::DecodeRequest limited = ordinaryRequest();
+    limited.maxLibraryBytes = 256'000'000;
+    EXPECT_EQ(decodeBytes(decode::decodePng, lying, limited).failure, DecodeTooLarge);
+    EXPECT_LT(decodePeakMegabytes(decode::decodePng, lying, limited), 20);
+
     PngSpec interlaced = spec;
     interlaced.interlaced = true;
     interlaced.width = 1000;
