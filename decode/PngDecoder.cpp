@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdlib>
@@ -87,11 +88,18 @@ SampleLayout layoutOf(int channels, int bitDepth) {
     }
 }
 
+// The gAMA value 1 / 2.2 (stored as 45455) is what writers put beside the
+// sRGB primaries when they mean sRGB without an sRGB chunk (ImageMagick,
+// GIMP): read as the sRGB curve it stands for, as browsers do.
+constexpr double SrgbLikeGamma = 0.45455;
+constexpr double SameGamma = 0.0005;
+
 Transfer transferOf(png_structp png, png_infop info) {
     if (png_get_valid(png, info, PNG_INFO_sRGB) || png_get_valid(png, info, PNG_INFO_iCCP)) return {};
     double gamma = 0;
-    if (png_get_gAMA(png, info, &gamma) && gamma > 0.01 && gamma < 100) return {false, gamma};
-    return {};
+    if (!png_get_gAMA(png, info, &gamma) || gamma <= 0.01 || gamma >= 100) return {};
+    if (std::abs(gamma - SrgbLikeGamma) < SameGamma) return {};
+    return {false, gamma};
 }
 
 int orientationOf(png_structp png, png_infop info) {

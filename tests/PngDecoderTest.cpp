@@ -170,8 +170,8 @@ TEST(PngDecoder, SixteenBitSamplesAtFullPrecision) {
             ASSERT_EQ(sink.samples[std::size_t((y * spec.width + x) * 3 + 2)], sampleAt(spec, x, y, 2)) << x << "," << y;
 }
 
-// gAMA gives the transfer unless sRGB (or iCCP) says sRGB; the eXIf
-// chunk gives the orientation.
+// gAMA gives the transfer unless sRGB (or iCCP) says sRGB or the gamma is
+// the 1/2.2 that stands for it; the eXIf chunk gives the orientation.
 TEST(PngDecoder, GammaAndOrientationChunks) {
     struct Case {
         double gamma;
@@ -179,7 +179,8 @@ TEST(PngDecoder, GammaAndOrientationChunks) {
         int orientation;
         bool wantSrgb;
     };
-    const Case cases[] = {{0, false, 0, true}, {1.0, false, 6, false}, {0.45455, false, 3, false}, {0.45455, true, 8, true}};
+    const Case cases[] = {{0, false, 0, true},       {1.0, false, 6, false},   {0.5, false, 3, false},
+                          {0.45455, false, 2, true}, {0.45455, true, 8, true}};
     for (const Case& c : cases) {
         PngSpec spec;
         spec.gamma = c.gamma;
