@@ -15,10 +15,6 @@ namespace {
 
 constexpr int NoTransparentIndex = -1;  // what DGifExtensionToGCB leaves when the frame has none
 
-// Every GIF colour index mapped to straight RGBA bytes; indices past the
-// colour map read as transparent black.
-using ColorTable = std::array<std::array<std::uint8_t, 4>, 256>;
-
 struct GifCloser {
     void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
 };
@@ -64,15 +60,31 @@ FrameStart findFirstFrame(GifFileType* gif) {
     }
 }
 
-ColorTable colorTable(const ColorMapObject& map, int transparentIndex) {
-    ColorTable table{};
+// The frame's colours, each index as straight RGBA bytes and as the
+// 0xAARRGGBB entry of an indexed row. The transparent index and the indices
+// past the colour map are transparent black.
+struct Colors {
+    std::array<std::array<std::uint8_t, 4>, 256> rgba{};
+    std::array<std::uint32_t, 256> argb{};
+    int clearIndex = -1;  // an index that shows nothing, -1 when every index is a colour
+};
+
+Colors colorsOf(const ColorMapObject& map, int transparentIndex) {
+    Colors colors;
     const int count = std::min(map.ColorCount, 256);
     for (int i = 0; i < count; ++i) {
         const GifColorType c = map.Colors[i];
-        table[static_cast<std::size_t>(i)] = {c.Red, c.Green, c.Blue, 0xFF};
+        colors.rgba[std::size_t(i)] = {c.Red, c.Green, c.Blue, 0xFF};
+        colors.argb[std::size_t(i)] = 0xFF000000u | std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
     }
-    if (transparentIndex >= 0 && transparentIndex < 256) table[static_cast<std::size_t>(transparentIndex)] = {};
-    return table;
+    if (transparentIndex >= 0 && transparentIndex < 256) {
+        colors.rgba[std::size_t(transparentIndex)] = {};
+        colors.argb[std::size_t(transparentIndex)] = 0;
+        colors.clearIndex = transparentIndex;
+    } else if (count < 256) {
+        colors.clearIndex = 255;
+    }
+    return colors;
 }
 
 // The frame's place on the screen: the screen grown to hold it.
@@ -87,33 +99,51 @@ Placement placement(const GifFileType& gif) {
             frame.Left, frame.Top, frame.Width, frame.Height};
 }
 
-// Hands frame rows on as screen rows: transparent around the frame.
+bool coversScreen(const Placement& p) { return p.width == p.screenWidth && p.height == p.screenHeight; }
+
+// Hands frame rows on as screen rows, transparent around the frame: as the
+// frame's own indices where the screen around it needs no colour of its own
+// or an index is free to show nothing, else as RGBA.
 class ScreenRows {
 public:
-    ScreenRows(const Placement& place, const ColorTable& colors, RowSink& sink)
-        : place_(place), colors_(colors), sink_(sink), rgba_(static_cast<std::size_t>(place.screenWidth) * 4, 0) {}
+    ScreenRows(const Placement& place, const Colors& colors, RowSink& sink)
+        : place_(place), colors_(colors), sink_(sink), indexed_(coversScreen(place) || colors.clearIndex >= 0),
+          clear_(static_cast<std::size_t>(place.screenWidth) * (indexed_ ? 1 : 4),
+                 indexed_ ? static_cast<std::uint8_t>(std::max(colors.clearIndex, 0)) : std::uint8_t{0}),
+          row_(clear_) {}
 
-    void emptyRowsUpTo(int y) {
-        std::fill(rgba_.begin(), rgba_.end(), std::uint8_t{0});
-        for (; next_ < y; ++next_) sink_.row(next_, {rgba_.data(), SamplesRgba8});
-    }
     void frameRow(const GifPixelType* indices) {
-        emptyRowsUpTo(place_.top + row_);
-        std::uint8_t* out = rgba_.data() + static_cast<std::size_t>(place_.left) * 4;
-        for (int x = 0; x < place_.width; ++x, out += 4)
-            std::copy_n(colors_[indices[x]].data(), 4, out);
-        sink_.row(next_++, {rgba_.data(), SamplesRgba8});
-        ++row_;
+        emptyRowsUpTo(place_.top + frameRow_++);
+        if (indexed_) {
+            std::copy_n(indices, place_.width, row_.data() + place_.left);
+        } else {
+            std::uint8_t* out = row_.data() + static_cast<std::size_t>(place_.left) * 4;
+            for (int x = 0; x < place_.width; ++x, out += 4) std::copy_n(colors_.rgba[indices[x]].data(), 4, out);
+        }
+        handOn(row_.data());
     }
     void finish() { emptyRowsUpTo(place_.screenHeight); }
 
 private:
+    void emptyRowsUpTo(int y) {
+        while (next_ < y) handOn(clear_.data());
+    }
+    void handOn(const std::uint8_t* row) {
+        if (indexed_) {
+            sink_.row(next_++, {row, SamplesIndexed8, colors_.argb.data(), 256});
+        } else {
+            sink_.row(next_++, {row, SamplesRgba8});
+        }
+    }
+
     const Placement& place_;
-    const ColorTable& colors_;
+    const Colors& colors_;
     RowSink& sink_;
-    std::vector<std::uint8_t> rgba_;
-    int next_ = 0;  // the next screen row to hand on
-    int row_ = 0;   // the next frame row
+    bool indexed_;
+    std::vector<std::uint8_t> clear_;  // a screen row showing nothing
+    std::vector<std::uint8_t> row_;    // a screen row with the frame's row in it
+    int next_ = 0;                     // the next screen row to hand on
+    int frameRow_ = 0;
 };
 
 // An interlaced frame stores rows 0, 8, 16, ..., then 4, 12, ..., then
@@ -154,9 +184,12 @@ std::optional<DecodeFailure> decodeOpen(GifFileType* gif, const DecodeRequest& r
     if (place.width <= 0 || place.height <= 0) return DecodeDamaged;
     if (tooManyPixels(static_cast<std::uint64_t>(place.screenWidth), static_cast<std::uint64_t>(place.screenHeight), request))
         return DecodeTooLarge;
+    // An interlaced frame is gathered whole, a byte a pixel.
+    const std::uint64_t frameBytes = std::uint64_t(place.width) * std::uint64_t(place.height);
+    if (gif->Image.Interlace && request.maxLibraryBytes != 0 && frameBytes > request.maxLibraryBytes) return DecodeTooLarge;
     const ColorMapObject* map = gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
     if (map == nullptr) return DecodeDamaged;  // no colours to show
-    const ColorTable colors = colorTable(*map, start.transparentIndex);
+    const Colors colors = colorsOf(*map, start.transparentIndex);
     ScreenRows rows(place, colors, sink);
     sink.begin({place.screenWidth, place.screenHeight, 1, {}});
     if (auto failure = readFrame(gif, rows, place)) return failure;

@@ -90,7 +90,6 @@ struct Layout {
     std::uint32_t width = 0, height = 0;
     std::uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
     std::uint16_t format = SAMPLEFORMAT_UINT, orientation = ORIENTATION_TOPLEFT;
-    std::uint16_t extraSamples = 0;
     bool alpha = false, premultiplied = false;  // the first extra sample
     bool tiled = false;
     std::uint32_t rowsPerBand = 1;  // rows per strip, or of a row of tiles
@@ -100,7 +99,6 @@ void readAlpha(TIFF* tiff, Layout& layout) {
     std::uint16_t count = 0;
     std::uint16_t* kinds = nullptr;
     if (!TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) || count == 0 || kinds == nullptr) return;
-    layout.extraSamples = count;
     // Like libtiff's RGBA reader: an extra sample of no stated kind is taken as associated alpha.
     layout.alpha = true;
     layout.premultiplied = kinds[0] != EXTRASAMPLE_UNASSALPHA;
@@ -172,8 +170,14 @@ std::optional<DecodeFailure> readScanlines(TIFF* tiff, const Layout& l, const bo
     std::vector<std::uint16_t> in(std::max<std::size_t>(static_cast<std::size_t>(scanline) / 2 + 1, words));
     std::vector<std::uint16_t> out(static_cast<std::size_t>(l.width) * 4);
     const SampleLayout layout = sampleLayout(l);
+    const bool asStored = l.samples == colorSamples(l) + (l.alpha ? 1 : 0) && l.photometric != PHOTOMETRIC_MINISWHITE &&
+                          !l.premultiplied;
     for (std::uint32_t y = 0; y < l.height; ++y) {
         if (TIFFReadScanline(tiff, in.data(), y, 0) < 0 || failed) return DecodeDamaged;
+        if (asStored) {
+            sink.row(static_cast<int>(y), {in.data(), layout});  // already in one of our layouts
+            continue;
+        }
         if (l.bits == 16) {
             convertRow(l, in.data(), out.data());
         } else {

@@ -21,7 +21,7 @@ namespace {
 //   4  4 bytes  little-endian size of the rest of the file
 //   8  4 bytes  "WEBP"
 constexpr std::size_t RiffHeaderSize = 12;
-constexpr std::size_t RiffSizeCovers = 8;  // the bytes before the size's end are not counted in it
+constexpr std::size_t RiffSizeLeavesOut = 8;  // "RIFF" and the size itself
 
 // What libwebp holds besides its output, per pixel of the stored picture: a
 // lossless picture is decoded whole into 32-bit pixels, a lossy one's alpha
@@ -50,7 +50,7 @@ std::optional<DecodeFailure> readWhole(std::FILE* file, const DecodeRequest& req
     std::uint8_t header[RiffHeaderSize];
     if (std::fread(header, 1, RiffHeaderSize, file) != RiffHeaderSize) return DecodeNotPicture;
     if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WEBP", 4) != 0) return DecodeNotPicture;
-    const std::uint64_t stated = std::uint64_t{littleEndian32(header + 4)} + RiffSizeCovers;
+    const std::uint64_t stated = std::uint64_t{littleEndian32(header + 4)} + RiffSizeLeavesOut;
     if (stated < RiffHeaderSize || stated > static_cast<std::uint64_t>(*size)) return DecodeDamaged;
     if (request.maxLibraryBytes != 0 && stated > request.maxLibraryBytes) return DecodeTooLarge;
     bytes.resize(static_cast<std::size_t>(stated));

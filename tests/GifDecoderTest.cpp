@@ -118,7 +118,7 @@ TEST(GifDecoderTest, FramesInBothRowOrdersComeOutTopToBottom) {
             EXPECT_EQ(d.sink.begins, 1);
             EXPECT_EQ(d.sink.rows, height);
             EXPECT_TRUE(d.sink.rowsInOrder);
-            EXPECT_EQ(d.sink.layout, decode::SamplesRgba8);
+            EXPECT_EQ(d.sink.layout, decode::SamplesIndexed8);
             EXPECT_EQ(d.sink.shape.orientation, 1);
             expectDiagonal(d.sink, width, height);
         }
@@ -148,6 +148,25 @@ TEST(GifDecoderTest, FrameIsPlacedOnTransparentScreen) {
     }
 }
 
+// Around a frame whose 256 colours are all colours, the screen is clear
+// in RGBA rows; with an index to spare, in index rows.
+TEST(GifDecoderTest, ClearScreenNeedsAFreeIndexOrRgba) {
+    for (int colourCount : {256, 128}) {
+        std::vector<Rgba> colours(static_cast<std::size_t>(colourCount));
+        for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = {std::uint8_t(i), std::uint8_t(255 - i), 7, 255};
+        GifWriter gif(4, 3, colours);
+        gif.frame(1, 1, 2, {{100, 127}});
+        const Decoded d = decodeGif(gif.finish());
+        ASSERT_EQ(d.failure, std::nullopt) << colourCount;
+        EXPECT_EQ(d.sink.layout, colourCount == 256 ? decode::SamplesRgba8 : decode::SamplesIndexed8);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const Rgba want = y != 1 || x == 0 || x == 3 ? Clear : x == 1 ? colours[100] : colours[127];
+                EXPECT_EQ(d.sink.at(x, y), want) << colourCount << " " << x << "," << y;
+            }
+    }
+}
+
 // A logical screen smaller than its first frame (0 x 0 among them) grows to hold it.
 TEST(GifDecoderTest, ScreenGrowsToHoldTheFrame) {
     for (auto [screenWidth, screenHeight] : {std::pair{0, 0}, {2, 2}, {4, 1}}) {
@@ -168,7 +187,7 @@ TEST(GifDecoderTest, ScreenGrowsToHoldTheFrame) {
 TEST(GifDecoderTest, FirstFrameWithItsLocalColours) {
     GifWriter gif(2, 1, Colors);
     gif.frame(0, 0, 2, {{0, 1}}, false, {White, Blue});
-    gif.frame(0, 0, 2, {{1, 0}});
+    gif.frame(0, 0, 2, {{1, 0}}, false, Colors);  // a map of its own too: giflib's encoder loses a previous one otherwise
     Bytes bytes = gif.finish();
     const Decoded d = decodeGif(bytes);
     ASSERT_EQ(d.failure, std::nullopt);
@@ -251,4 +270,9 @@ TEST(GifDecoderTest, LyingSizesAreRefusedFast) {
             EXPECT_EQ(d.sink.begins, c.failure == DecodeTooLarge ? 0 : 1) << c.name;
             EXPECT_LT(decodePeakMegabytes(decode::decodeGif, bytes), 100) << c.name;
         }
+    // The frame an interlaced GIF gathers counts against the memory allowed.
+    decode::DecodeRequest tight = ordinaryRequest();
+    tight.maxLibraryBytes = 40 * 30 - 1;
+    EXPECT_EQ(decodeGif(plainGif(40, 30, true), tight).failure, DecodeTooLarge);
+    EXPECT_EQ(decodeGif(plainGif(40, 30, false), tight).failure, std::nullopt);
 }

@@ -127,6 +127,9 @@ TEST(TiffDecoderTest, ScanlinePicturesKeepEverySample) {
         {"RGB 16", 3, 16, PHOTOMETRIC_RGB, {}, decode::SamplesRgb16},
         {"RGBA 8", 4, 8, PHOTOMETRIC_RGB, {EXTRASAMPLE_UNASSALPHA}, decode::SamplesRgba8},
         {"RGBA 16", 4, 16, PHOTOMETRIC_RGB, {EXTRASAMPLE_UNASSALPHA}, decode::SamplesRgba16},
+        {"RGBA and one more sample", 5, 8, PHOTOMETRIC_RGB, {EXTRASAMPLE_UNASSALPHA, EXTRASAMPLE_UNSPECIFIED}, decode::SamplesRgba8},
+        {"grey, alpha and one more 16", 3, 16, PHOTOMETRIC_MINISBLACK, {EXTRASAMPLE_UNASSALPHA, EXTRASAMPLE_UNSPECIFIED},
+         decode::SamplesGreyAlpha16},
     };
     for (const Case& c : cases)
         for (std::uint16_t compression : {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE, COMPRESSION_PACKBITS}) {

@@ -3,12 +3,15 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "DecodeFixture.h"
 #include "ExifBlock.h"
 #include "decode/WebpDecoder.h"
+#include "imaging/CellAverages.h"
 
 using namespace decodetest;
 
@@ -189,6 +192,53 @@ TEST(WebpDecoderTest, LargePicturesDecodeScaled) {
     const Decoded rounded = decodeWebp(lossyFlat(66, 50, colour), request);
     EXPECT_EQ(rounded.sink.shape.width, 17);
     EXPECT_EQ(rounded.sink.shape.height, 13);
+}
+
+namespace {
+
+imaging::CellAverages cellsOf(const CopySink& sink) {
+    const imaging::Srgb8Image image{sink.pixels.front().data(), sink.shape.width, sink.shape.height, sink.shape.width * 4,
+                                    imaging::PixelRgba};
+    return imaging::averageCells(image, imaging::fitPicture(image.width, image.height, imaging::FitStretch), {});
+}
+
+}  // namespace
+
+// The scaled decode gives the cells the full decode gives, to well under
+// what anyone sees (OKLab distances of about 0.02), on a picture of
+// gradients, low-contrast stripes and noise: nothing shifted or stretched.
+// (Fine high-contrast detail costs more, as it does in JPEG's DCT reduction:
+// both average encoded values. bench/WebpScaleError.cpp measures it.)
+TEST(WebpDecoderTest, ScaledDecodeKeepsTheCells) {
+    constexpr int Width = 1024, Height = 768;
+    std::vector<std::uint8_t> rgb;
+    std::uint32_t noise = 1;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const bool stripe = (x / 5 + y / 7) % 2 == 0;
+            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(x / 4), static_cast<std::uint8_t>(stripe ? 140 : 110),
+                                   static_cast<std::uint8_t>((y / 3 + (noise >> 27)) & 0xFF)});
+        }
+    std::uint8_t* output = nullptr;
+    const Bytes picture = taken(output, WebPEncodeRGB(rgb.data(), Width, Height, Width * 3, 90, &output));
+    const Decoded full = decodeWebp(picture);
+    decode::DecodeRequest request = ordinaryRequest();
+    request.minimumWidth = 256;
+    request.minimumHeight = 192;
+    const Decoded scaled = decodeWebp(picture, request);
+    ASSERT_EQ(full.failure, std::nullopt);
+    ASSERT_EQ(scaled.failure, std::nullopt);
+    ASSERT_EQ(scaled.sink.shape.width, Width / 4);
+    const imaging::CellAverages a = cellsOf(full.sink), b = cellsOf(scaled.sink);
+    double sum = 0, largest = 0;
+    for (std::size_t k = 0; k < zx::CellCount; ++k) {
+        const double d = std::sqrt(imaging::distanceSquared(imaging::oklabFromLinear(a.linear[k]), imaging::oklabFromLinear(b.linear[k])));
+        sum += d;
+        largest = std::max(largest, d);
+    }
+    EXPECT_LT(sum / zx::CellCount, 0.005);
+    EXPECT_LT(largest, 0.02);
 }
 
 // The first frame of an animation on a canvas larger than it: the canvas

@@ -45,6 +45,11 @@ public:
         const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
         unsigned sum = 0;
         for (std::size_t i = 0; i < bytesPerPixel(row.layout) * static_cast<std::size_t>(shape_.width); ++i) sum += bytes[i];
+        if (row.layout == decode::SamplesIndexed8) {
+            check(row.colors != nullptr && row.colorCount >= 0 && row.colorCount <= 256);
+            for (int x = 0; x < shape_.width; ++x)
+                if (bytes[x] < row.colorCount) sum += row.colors[bytes[x]];
+        }
         if (sum == 1) ++ones;  // keeps the reads
     }
     int begins = 0;
