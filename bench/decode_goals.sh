@@ -70,13 +70,19 @@ row() {  # label file mem-goal-MB base(version|tool) reference command...
   local t_mine t_ref
   t_mine=$(seconds "$murava" "$file" "$work/out.mrv")
   t_ref=$(seconds "$@")
-  python3 - "$label" "$mine" "$base_used" "$goal" "$t_mine" "$t_ref" <<'PY'
+  local tool_start=0
+  [ "$base" = tool ] && tool_start=$(peak_kb "$1" -version)
+  python3 - "$label" "$mine" "$base_used" "$goal" "$t_mine" "$t_ref" "$base_kb" "$tool_start" <<'PY'
 import sys
 label, mine, base, goal, t_mine, t_ref = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]), float(sys.argv[6])
+own_start, tool_start = int(sys.argv[7]), int(sys.argv[8])
 extra = (mine - base) / 1024
 ratio = t_mine / t_ref if t_ref > 0 else float("inf")
 ok = lambda b: "meets" if b else "MISSES"
 print(f"{label:<22} {mine/1024:10.1f} {base/1024:10.1f} {extra:8.1f} {ok(extra <= goal):>6}  {t_mine:9.3f} {t_ref:9.3f} {ratio:6.2f} {ok(ratio <= 1.1):>6}")
+if tool_start:
+    # How much of the difference is each program's own start (ours loads QtCore for its command line).
+    print(f"{'':<22} decoding alone: ours {(mine - own_start)/1024:.1f} MB over its start, the tool {(base - tool_start)/1024:.1f} MB over its start")
 PY
 }
 row "PNG 8-bit" "$work/photo.png" 5 version "$reference" png "$work/photo.png"
