@@ -193,7 +193,7 @@ struct BmpReader {
         if (std::fseek(file, static_cast<long>(pixelsAt), SEEK_SET) != 0) return DecodeDamaged;
         const bool indexed = h.bits <= 8;
         const bool alpha = h.masks.alpha != 0;
-        std::vector<std::uint8_t> raw(stride), out(width * (indexed ? 1 : alpha ? 4 : 3));
+        std::vector<std::uint8_t> raw(stride), out(h.bits == 24 ? 0 : width * (indexed ? 1 : alpha ? 4 : 3));
         const int w = static_cast<int>(width);
         sink.begin({w, static_cast<int>(height), h.height < 0 ? 1 : 4, {}});
         for (int y = 0; y < static_cast<int>(height); ++y) {
@@ -201,6 +201,8 @@ struct BmpReader {
             if (indexed) {
                 unpackIndices(raw.data(), out.data(), w);
                 sink.row(y, {out.data(), SamplesIndexed8, colors.data(), colorCount});
+            } else if (h.bits == 24) {
+                sink.row(y, {raw.data(), SamplesBgr8});  // as stored
             } else {
                 unpackChannels(raw.data(), out.data(), w, alpha);
                 sink.row(y, {out.data(), alpha ? SamplesRgba8 : SamplesRgb8});
@@ -220,14 +222,6 @@ struct BmpReader {
     }
 
     void unpackChannels(const std::uint8_t* raw, std::uint8_t* out, int width, bool alpha) const {
-        if (h.bits == 24) {  // B G R to R G B
-            for (int x = 0; x < width; ++x, raw += 3, out += 3) {
-                out[0] = raw[2];
-                out[1] = raw[1];
-                out[2] = raw[0];
-            }
-            return;
-        }
         const std::size_t n = alpha ? 4 : 3;
         for (int x = 0; x < width; ++x) {
             std::uint8_t* o = out + static_cast<std::size_t>(x) * n;

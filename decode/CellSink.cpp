@@ -13,6 +13,7 @@ constexpr imaging::ChannelOffsets Grey{1, 0, 0, 0, -1};
 constexpr imaging::ChannelOffsets GreyAlpha{2, 0, 0, 0, 1};
 constexpr imaging::ChannelOffsets Rgb{3, 0, 1, 2, -1};
 constexpr imaging::ChannelOffsets Rgba{4, 0, 1, 2, 3};
+constexpr imaging::ChannelOffsets Bgr{3, 2, 1, 0, -1};
 
 }  // namespace
 
@@ -44,13 +45,14 @@ void CellSink::row(int y, const RowSamples& row) {
     const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
     const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
     const std::uint16_t* t8 = table8_.data();
-    const bool deep = row.layout >= SamplesGrey16;
+    const bool deep = isSixteenBit(row.layout);
     if (deep && table16_.empty()) table16_ = linearTable16(transferOf(shape_.transfer));
     const float* t16 = table16_.data();
     switch (row.layout) {
     case SamplesGrey8: return sums_.addRow(y, Bytes8Pixels<1, false>{bytes, Grey, t8});
     case SamplesGreyAlpha8: return sums_.addRow(y, Bytes8Pixels<2, true>{bytes, GreyAlpha, t8});
     case SamplesRgb8: return sums_.addRow(y, Bytes8Pixels<3, false>{bytes, Rgb, t8});
+    case SamplesBgr8: return sums_.addRow(y, Bytes8Pixels<3, false>{bytes, Bgr, t8});
     case SamplesRgba8: return sums_.addRow(y, Bytes8Pixels<4, true>{bytes, Rgba, t8});
     case SamplesIndexed8: return sums_.addRow(y, IndexedPixels{bytes, &tableOf(row)});
     case SamplesGrey16: return sums_.addRow(y, Samples16Pixels<1, false>{shorts, Grey, t16});

@@ -15,6 +15,7 @@ constexpr imaging::ChannelOffsets Grey{1, 0, 0, 0, -1};
 constexpr imaging::ChannelOffsets GreyAlpha{2, 0, 0, 0, 1};
 constexpr imaging::ChannelOffsets Rgb{3, 0, 1, 2, -1};
 constexpr imaging::ChannelOffsets Rgba{4, 0, 1, 2, 3};
+constexpr imaging::ChannelOffsets Bgr{3, 2, 1, 0, -1};
 
 }  // namespace
 
@@ -52,7 +53,7 @@ void PreviewSink::row(int y, const RowSamples& row) {
     using namespace imaging;
     const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
     const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
-    if (row.layout >= SamplesGrey16 && table16_.empty())
+    if (isSixteenBit(row.layout) && table16_.empty())
         table16_ = linearTable16({shape_.transfer.srgb, shape_.transfer.gamma});
     const std::uint16_t* t8 = table8_.data();
     const float* t16 = table16_.data();
@@ -60,6 +61,7 @@ void PreviewSink::row(int y, const RowSamples& row) {
     case SamplesGrey8: return add(y, Bytes8Pixels<1, false>{bytes, Grey, t8});
     case SamplesGreyAlpha8: return add(y, Bytes8Pixels<2, true>{bytes, GreyAlpha, t8});
     case SamplesRgb8: return add(y, Bytes8Pixels<3, false>{bytes, Rgb, t8});
+    case SamplesBgr8: return add(y, Bytes8Pixels<3, false>{bytes, Bgr, t8});
     case SamplesRgba8: return add(y, Bytes8Pixels<4, true>{bytes, Rgba, t8});
     case SamplesIndexed8:
         indexed_ = indexedTable(row.colors, row.colors ? row.colorCount : 0, t8);

@@ -142,10 +142,11 @@ TEST(PngDecoder, EveryColourTypeAndDepth) {
             EXPECT_EQ(d.sink.layout, c.layout);
             EXPECT_EQ(d.sink.rows, spec.height);
             EXPECT_TRUE(d.sink.rowsInOrder);
-            if (c.colorType == PNG_COLOR_TYPE_RGB && c.bitDepth == 8)
+            if (c.colorType == PNG_COLOR_TYPE_RGB && c.bitDepth == 8) {
                 for (int y = 0; y < spec.height; ++y)
                     for (int x = 0; x < spec.width; ++x)
                         ASSERT_EQ(d.sink.at(x, y)[1], sampleAt(spec, x, y, 1)) << x << "," << y;
+            }
             if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
                 const Rgba p = d.sink.at(3, 2);
                 const unsigned index = sampleAt(spec, 3, 2, 0);
@@ -189,7 +190,9 @@ TEST(PngDecoder, GammaAndOrientationChunks) {
         const Decoded d = decodeBytes(decode::decodePng, pngOf(spec));
         ASSERT_FALSE(d.failure);
         EXPECT_EQ(d.sink.shape.transfer.srgb, c.wantSrgb) << c.gamma;
-        if (!c.wantSrgb) EXPECT_NEAR(d.sink.shape.transfer.gamma, c.gamma, 1e-5);
+        if (!c.wantSrgb) {
+            EXPECT_NEAR(d.sink.shape.transfer.gamma, c.gamma, 1e-5);
+        }
         EXPECT_EQ(d.sink.shape.orientation, c.orientation ? c.orientation : 1);
     }
 }
