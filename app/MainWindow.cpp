@@ -187,7 +187,7 @@ void MainWindow::runCommand(int id) {
     switch (id) {
     case CommandNew:
         core.picture.newPicture(core.tools.leftColor);
-        core.renderer.redrawView();
+        core.renderer.updateView();
         break;
     case CommandOpen: openCommand(core.files, *ui_, core.picture, core.renderer); break;
     case CommandImport: importCommand(core.files, importTarget()); break;
@@ -198,10 +198,10 @@ void MainWindow::runCommand(int id) {
     case CommandGrid:
         core.renderer.gridShown = !core.renderer.gridShown;
         menuAction(CommandGrid)->setChecked(core.renderer.gridShown);
-        core.renderer.redrawView();
+        core.renderer.updateView();
         break;
     case CommandUndo:
-        if (core.picture.restoreUndo()) core.renderer.redrawView();
+        if (core.picture.restoreUndo()) core.renderer.updateView();
         break;
     default:
         if (isToolCommand(id)) chooseTool(id);
@@ -224,7 +224,7 @@ void MainWindow::chooseTool(int id) {
 void MainWindow::chooseView(int id) {
     menuAction(id)->setChecked(true);
     core_->renderer.viewMode = static_cast<ViewMode>(id);
-    core_->renderer.redrawView();
+    core_->renderer.updateView();
 }
 
 const QImage& MainWindow::swatchImage(int index) const {
@@ -235,7 +235,7 @@ void MainWindow::setStatusText(std::string_view text) { statusBar_->setText(text
 void MainWindow::showLeftColor(int index) { statusBar_->setFieldImage(0, swatchImage(index)); }
 void MainWindow::showRightColor(int index) { statusBar_->setFieldImage(1, swatchImage(index)); }
 void MainWindow::showMessage(std::string_view title, std::string_view text) { ui_->showMessage(title, text); }
-void MainWindow::showCanvas() { canvas_->update(); }
+void MainWindow::showCanvas(const CellMask& changed) { canvas_->showCells(changed); }
 
 ImportTarget MainWindow::importTarget() {
     return {core_->picture, core_->renderer, *ui_, static_cast<ConversionUi&>(*this)};

@@ -68,7 +68,7 @@ private:
     void showLeftColor(int index) override;
     void showRightColor(int index) override;
     void showMessage(std::string_view title, std::string_view text) override;
-    void showCanvas() override;
+    void showCanvas(const CellMask& changed) override;
     std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
                                                          imaging::ImportOptions& options) override;
     ImportTarget importTarget();

@@ -8,6 +8,7 @@
 #include "tools/Line.h"
 #include "tools/ToolHost.h"
 #include "tools/ToolState.h"
+#include "view/CellPixels.h"
 #include "view/Renderer.h"
 
 namespace {
@@ -34,8 +35,7 @@ ToolController::ToolController(Picture& picture, ToolState& tools, Renderer& ren
 
 void ToolController::handleCanvasEvent(const CanvasEvent& event) {
     const EventPosition position(renderer_, event);
-    // Division truncates toward zero: -15..-1 still lie in column 0.
-    const int x = event.mouseX / 16, y = event.mouseY / 16;
+    const int x = cellOfPixel(event.mouseX), y = cellOfPixel(event.mouseY);
     CellText text;
     host_.setStatusText(zx::insideGrid(x, y) ? text.format(x, y, picture_.cellAt(x, y)) : text.format(x, y));
     switch (event.kind) {
@@ -59,12 +59,12 @@ void ToolController::moveStep(int x, int y, int buttons) {
             paintWithPen(x, y, tools_.leftColor);
         else if (buttons & ButtonRight)
             paintWithPen(x, y, tools_.rightColor);
-        renderer_.redrawView();
+        renderer_.updateView();
         break;
     case CommandLine:
     case CommandCircle:
         if (!tools_.hasAnchor()) {
-            renderer_.redrawView();
+            renderer_.updateView();
             break;
         }
         // The rubber band: drawn, shown, and taken out of the picture again.
@@ -73,11 +73,11 @@ void ToolController::moveStep(int x, int y, int buttons) {
             lineCells(tools_.anchorX, tools_.anchorY, x, y, plot);
         else
             circleCells(tools_.anchorX, tools_.anchorY, circleRadius(tools_.anchorX, tools_.anchorY, x, y), plot);
-        renderer_.redrawView();
+        renderer_.updateView();
         picture_.restorePreview();
         break;
     default:
-        renderer_.redrawView();  // moves the hover frame
+        renderer_.updateView();  // moves the hover frame
         break;
     }
 }
@@ -119,7 +119,7 @@ void ToolController::rightClickStep(int x, int y) {
 // drops the index until the next canvas event.
 void ToolController::penClick(int x, int y, int color) {
     paintWithPen(x, y, color);
-    renderer_.redrawView();
+    renderer_.updateView();
     renderer_.frameCellOnCanvas(x, y);
     CellText text;
     host_.setStatusText(text.format(x, y));
@@ -138,7 +138,7 @@ void ToolController::commitLine(int x, int y) {
     picture_.takeUndoSnapshot();
     lineCells(tools_.anchorX, tools_.anchorY, x, y, plotLeft());
     tools_.clearAnchor();
-    renderer_.redrawView();
+    renderer_.updateView();
     picture_.undoAvailable = true;
 }
 
@@ -150,7 +150,7 @@ void ToolController::commitCircle(int x, int y) {
     circleCells(tools_.anchorX, tools_.anchorY, r, plotLeft());
     picture_.undoAvailable = true;
     tools_.clearAnchor();
-    renderer_.redrawView();
+    renderer_.updateView();
 }
 
 void ToolController::fill(int x, int y) {
@@ -161,6 +161,6 @@ void ToolController::fill(int x, int y) {
     }
     picture_.takeUndoSnapshot();
     floodFillCells(picture_, x, y, target, tools_.leftColor);
-    renderer_.redrawView();
+    renderer_.updateView();
     picture_.undoAvailable = true;
 }
