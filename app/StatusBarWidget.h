@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QPen>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string_view>
+
+#include "app/GlyphLine.h"
 
 // The status bar: field 0 (x 0..15) the left colour, field 1 (16..31) the
 // right colour, field 2 (32..201) the cell text. Its tooltip names the colours.
@@ -25,7 +29,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void paintField(QPainter& painter, int field);
+
     std::array<QImage, 2> images_;
+    std::unique_ptr<GlyphLine> textLine_;
+    QPen textPen_;  // kept, as a new pen each paint would be allocated  // made at the first paint, again when the font changes
     std::array<char, 64> text_{};
     std::size_t textLength_ = 0;
 };

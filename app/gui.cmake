@@ -11,6 +11,7 @@ add_library(murava_shell STATIC
   CanvasMouse.cpp
   SwatchWidget.cpp
   StatusBarWidget.cpp
+  GlyphLine.cpp
   QtFileUi.cpp
   ImportDialog.cpp
   PainterCommandLine.cpp

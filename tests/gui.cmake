@@ -45,3 +45,12 @@ add_test(NAME window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_syst
          $<TARGET_FILE:window_system_tests>)
 set_tests_properties(window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
   ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")
+
+# What Qt repaints and what the screen then shows, offscreen and on a real X server.
+murava_gui_test(repaint_tests RepaintTest.cpp)
+add_test(NAME repaint_tests COMMAND repaint_tests)
+set_tests_properties(repaint_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+add_test(NAME repaint_window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh
+         $<TARGET_FILE:repaint_tests>)
+set_tests_properties(repaint_window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")
