@@ -93,10 +93,6 @@ Rgb displayColor(int index) { return slot(index).color; }
 
 std::uint8_t attributeOf(int index) { return slot(index).attribute; }
 
-namespace {
-
-constexpr std::uint8_t NoIndex = 0xFF;
-
 // For every attribute byte the first entry that has it, or NoIndex.
 constexpr std::array<std::uint8_t, 256> IndexOfAttribute = [] {
     std::array<std::uint8_t, 256> index{};
@@ -104,13 +100,5 @@ constexpr std::array<std::uint8_t, 256> IndexOfAttribute = [] {
     for (int i = EntryCount - 1; i >= 0; --i) index[Table[static_cast<std::size_t>(i)].attribute] = static_cast<std::uint8_t>(i);
     return index;
 }();
-
-}  // namespace
-
-std::optional<int> indexOfAttribute(std::uint8_t attribute) {
-    const std::uint8_t index = IndexOfAttribute[attribute];
-    if (index == NoIndex) return std::nullopt;
-    return index;
-}
 
 }  // namespace palette
