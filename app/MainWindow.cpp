@@ -148,13 +148,19 @@ void MainWindow::buildMenus() {
             menus[row.menu]->addSeparator();
             continue;
         }
-        QAction* action = menus[row.menu]->addAction(QString::fromLatin1(row.text));
-        const int id = row.id;
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
-        if (id == CommandViewZx || id == CommandViewIndexed) views->addAction(action);
-        action->setCheckable(id == CommandViewZx || id == CommandViewIndexed || id == CommandGrid || isToolCommand(id));
-        menuActions_[static_cast<std::size_t>(id)] = action;
+        const bool isView = row.id == CommandViewZx || row.id == CommandViewIndexed;
+        QAction* action = addMenuItem(menus[row.menu], row.text, row.id, isView || row.id == CommandGrid);
+        if (isView) views->addAction(action);
     }
+    for (const ToolRow& tool : ToolRows) addMenuItem(menus[DrawMenu], tool.menuText, tool.id, true);
+}
+
+QAction* MainWindow::addMenuItem(QMenu* menu, const char* text, int id, bool checkable) {
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    action->setCheckable(checkable);
+    menuActions_[static_cast<std::size_t>(id)] = action;
+    return action;
 }
 
 void MainWindow::buildShortcuts() {
@@ -173,13 +179,15 @@ void MainWindow::buildToolBar(QWidget* client) {
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->layout()->setContentsMargins(2, 2, 2, 2);  // so the column stays left of the canvas at x = 30
-    for (const ToolButtonRow& row : ToolButtonRows) {
-        QAction* action = toolBar_->addAction(QIcon(QString::fromLatin1(row.icon)), QString::fromLatin1(row.toolTip));
-        action->setToolTip(QString::fromLatin1(row.toolTip));
-        const int id = row.id;
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
-    }
+    for (const ToolRow* tool : ToolBarOrder) addToolButton(tool->icon, tool->toolTip, tool->id);
+    for (const ToolButtonRow& row : CommandButtonRows) addToolButton(row.icon, row.toolTip, row.id);
     toolBar_->setGeometry(QRect(QPoint(0, 0), toolBar_->sizeHint()));
+}
+
+void MainWindow::addToolButton(const char* icon, const char* toolTip, int id) {
+    QAction* action = toolBar_->addAction(QIcon(QString::fromLatin1(icon)), QString::fromLatin1(toolTip));
+    action->setToolTip(QString::fromLatin1(toolTip));
+    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
 }
 
 void MainWindow::runCommand(int id) {
@@ -204,7 +212,7 @@ void MainWindow::runCommand(int id) {
         if (core.picture.restoreUndo()) core.renderer.updateView();
         break;
     default:
-        if (isToolCommand(id)) chooseTool(id);
+        if (findTool(id)) chooseTool(id);
         break;
     }
 }
@@ -218,12 +226,12 @@ void MainWindow::openFile(const QString& name) {
 // Choosing a tool forgets a pending anchor and redraws nothing.
 void MainWindow::chooseTool(int id) {
     core_->tools.selectTool(id);
-    for (int tool = CommandPen; tool <= CommandCircle; ++tool) menuAction(tool)->setChecked(tool == id);
+    for (const ToolRow& tool : ToolRows) menuAction(tool.id)->setChecked(tool.id == id);
 }
 
 void MainWindow::chooseView(int id) {
     menuAction(id)->setChecked(true);
-    core_->renderer.viewMode = static_cast<ViewMode>(id);
+    core_->renderer.viewMode = id == CommandViewZx ? ViewZx : ViewIndexed;
     core_->renderer.updateView();
 }
 

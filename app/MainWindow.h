@@ -17,6 +17,7 @@
 #include "view/Renderer.h"
 
 class QAction;
+class QMenu;
 class QToolBar;
 class CanvasWidget;
 class MenuMarkStyle;
@@ -78,6 +79,8 @@ private:
     void buildMenus();
     void buildShortcuts();
     void buildToolBar(QWidget* client);
+    QAction* addMenuItem(QMenu* menu, const char* text, int id, bool checkable);
+    void addToolButton(const char* icon, const char* toolTip, int id);
     void chooseTool(int id);
     void chooseView(int id);
     void updateColorTip(int clientX);
@@ -90,7 +93,7 @@ private:
     std::unique_ptr<ToolController> controller_;
     std::array<QImage, palette::SlotCount> swatchImages_;
     std::array<SwatchWidget*, palette::EntryCount> swatches_{};
-    std::array<QAction*, CommandImport + 1> menuActions_{};
+    std::array<QAction*, CommandCount> menuActions_{};
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -22,6 +22,7 @@
 #include "FakeFileUi.h"
 #include "TempDir.h"
 #include "app/CanvasWidget.h"
+#include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
@@ -169,6 +170,32 @@ private slots:
         QCOMPARE(window->toolState().tool, int(CommandCircle));
         QVERIFY(window->menuAction(CommandCircle)->isChecked());
         QVERIFY(!window->menuAction(CommandPen)->isChecked());
+    }
+
+    // Each row of the tool table is a Draw menu item and a tool-bar button,
+    // in their places, and either chooses the row's tool alone.
+    void toolTableReachesTheToolBarAndTheDrawMenu() {
+        const QList<QAction*> buttons = window->toolBar()->actions();
+        QList<QAction*> draw = window->menuBar()->actions()[DrawMenu]->menu()->actions();
+        draw = draw.mid(draw.size() - qsizetype(std::size(ToolRows)));  // the tools end the menu
+        for (qsizetype i = 0; i < qsizetype(std::size(ToolRows)); ++i) {
+            const ToolRow& tool = ToolRows[i];
+            QAction* item = draw[i];
+            QCOMPARE(item->text(), QString::fromLatin1(tool.menuText));
+            QVERIFY(item->isCheckable());
+            QCOMPARE(window->menuAction(tool.id), item);
+            QAction* button = buttons[tool.toolBarRow];
+            QCOMPARE(button->toolTip(), QString::fromLatin1(tool.toolTip));
+            QCOMPARE(button->icon().pixmap(QSize(16, 16)).toImage(),
+                     QIcon(QString::fromLatin1(tool.icon)).pixmap(QSize(16, 16)).toImage());
+            for (QAction* chooser : {item, button}) {
+                window->runCommand(CommandUndo);  // anything but a tool in between
+                chooser->trigger();
+                QCOMPARE(window->toolState().tool, int(tool.id));
+                for (const ToolRow& other : ToolRows) QCOMPARE(window->menuAction(other.id)->isChecked(), other.id == tool.id);
+            }
+        }
+        QCOMPARE(buttons.size(), qsizetype(std::size(ToolRows) + std::size(CommandButtonRows)));
     }
 
     void lineWithTwoClicksShowsOnTheCanvas() {

@@ -8,6 +8,7 @@
 #include "tools/Line.h"
 #include "tools/ToolHost.h"
 #include "tools/ToolState.h"
+#include "tools/ToolTable.h"
 #include "view/CellPixels.h"
 #include "view/Renderer.h"
 
@@ -51,25 +52,32 @@ auto ToolController::plotLeft() {
     return [this](int px, int py) { picture_.plotCell(px, py, tools_.leftColor); };
 }
 
+// What the chosen tool does, from the tool table; -1 for a number that
+// names no tool.
+int ToolController::toolKind() const {
+    const ToolRow* row = findTool(tools_.tool);
+    return row ? row->kind : -1;
+}
+
 void ToolController::moveStep(int x, int y, int buttons) {
     const auto plot = plotLeft();
-    switch (tools_.tool) {
-    case CommandPen:
+    switch (toolKind()) {
+    case ToolPen:
         if (buttons & ButtonLeft)
             paintWithPen(x, y, tools_.leftColor);
         else if (buttons & ButtonRight)
             paintWithPen(x, y, tools_.rightColor);
         renderer_.updateView();
         break;
-    case CommandLine:
-    case CommandCircle:
+    case ToolLine:
+    case ToolCircle:
         if (!tools_.hasAnchor()) {
             renderer_.updateView();
             break;
         }
         // The rubber band: drawn, shown, and taken out of the picture again.
         picture_.savePreview();
-        if (tools_.tool == CommandLine)
+        if (toolKind() == ToolLine)
             lineCells(tools_.anchorX, tools_.anchorY, x, y, plot);
         else
             circleCells(tools_.anchorX, tools_.anchorY, circleRadius(tools_.anchorX, tools_.anchorY, x, y), plot);
@@ -85,31 +93,31 @@ void ToolController::moveStep(int x, int y, int buttons) {
 // A click is only reported over the canvas; one off the grid is ignored.
 void ToolController::leftClickStep(int x, int y) {
     if (!zx::insideGrid(x, y)) return;
-    switch (tools_.tool) {
-    case CommandPen: penClick(x, y, tools_.leftColor); break;
-    case CommandPickColor:
+    switch (toolKind()) {
+    case ToolPen: penClick(x, y, tools_.leftColor); break;
+    case ToolPickColor:
         tools_.setLeftColor(picture_.cellAt(x, y));
         host_.showLeftColor(tools_.leftColor);
         break;
-    case CommandLine:
-    case CommandCircle:
+    case ToolLine:
+    case ToolCircle:
         if (!tools_.hasAnchor())
             tools_.setAnchor(x, y);  // the first click: nothing is drawn yet
-        else if (tools_.tool == CommandLine)
+        else if (toolKind() == ToolLine)
             commitLine(x, y);
         else
             commitCircle(x, y);
         break;
-    case CommandFill: fill(x, y); break;
+    case ToolFill: fill(x, y); break;
     default: break;
     }
 }
 
 void ToolController::rightClickStep(int x, int y) {
     if (!zx::insideGrid(x, y)) return;
-    if (tools_.tool == CommandPen) {
+    if (toolKind() == ToolPen) {
         penClick(x, y, tools_.rightColor);
-    } else if (tools_.tool == CommandPickColor) {
+    } else if (toolKind() == ToolPickColor) {
         tools_.setRightColor(picture_.cellAt(x, y));
         host_.showRightColor(tools_.rightColor);
     }
