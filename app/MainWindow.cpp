@@ -8,9 +8,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
+#include "app/Application.h"
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
 #include "app/ImportDialog.h"
@@ -60,7 +62,6 @@ MainWindow::MainWindow(FileUi* ui)
     core_->renderer.setDisplay(this);
 
     setWindowTitle(QStringLiteral("Murava painter 0.9a"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/murava.svg")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(WindowWidth, WindowHeight);
@@ -260,6 +261,11 @@ std::optional<imaging::CellIndices> MainWindow::chooseConversion(const imaging::
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Paint && !iconPending_) {
+        iconPending_ = true;  // once the first paint is on the screen
+        QTimer::singleShot(0, this, [] { setApplicationIcon(); });
+    }
+    if (watched == this && event->type() == QEvent::WindowActivate) setApplicationIcon();  // or active before it
     if (watched == windowHandle() && isPointerEvent(event->type())) canvas_->takeWindowMouse(event);
     if (event->type() == QEvent::MouseMove && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
         const QPoint at = centralWidget()->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());

@@ -98,4 +98,5 @@ private:
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     bool centredInFrame_ = false;
+    bool iconPending_ = false;
 };

@@ -70,6 +70,7 @@ void StatusBarWidget::paintField(QPainter& painter, int field) {
     qDrawShadePanel(&painter, r, palette(), field < 2 ? false : true, 1);
     const QRect inside = r.adjusted(1, 1, -1, -1);
     if (field == 2) {
+        if (textLength_ == 0) return;  // as at start-up: no glyphs to look up yet
         if (!textLine_) textLine_ = std::make_unique<GlyphLine>(font(), CellTextCharacters);
         if (textPen_.color() != palette().windowText().color()) textPen_ = QPen(palette().windowText().color());
         painter.setPen(textPen_);
