@@ -33,13 +33,13 @@ inline constexpr MenuRow MenuRows[] = {
 
 struct ToolButtonRow {
     int id;
-    const char* icon;
+    const char* icon;  // resources/icons/ICON.svg
     const char* toolTip;
 };
 
 // Below the tools' buttons, top to bottom.
 inline constexpr ToolButtonRow CommandButtonRows[] = {
-    {CommandUndo, ":/icons/undo.svg", "Undo"},
+    {CommandUndo, "undo", "Undo"},
 };
 
 struct ShortcutRow {

@@ -41,6 +41,17 @@ protected:
     }
 };
 
+// The PNG the build renders of the icon's SVG for the screen's density: 16,
+// 24 or 32 pixels for the 16-pixel button. Decoding one small PNG is what
+// the first paint needs; parsing and rendering the SVG costs several times
+// that, and loading every size twice as much again.
+QIcon toolIcon(const char* name) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal density = screen ? screen->devicePixelRatio() : 1;
+    const int size = density >= 1.75 ? 32 : density >= 1.25 ? 24 : 16;
+    return QIcon(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1StringView(name)).arg(size));
+}
+
 bool isPointerEvent(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
            type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Leave;
@@ -186,7 +197,7 @@ void MainWindow::buildToolBar(QWidget* client) {
 }
 
 void MainWindow::addToolButton(const char* icon, const char* toolTip, int id) {
-    QAction* action = toolBar_->addAction(QIcon(QString::fromLatin1(icon)), QString::fromLatin1(toolTip));
+    QAction* action = toolBar_->addAction(toolIcon(icon), QString::fromLatin1(toolTip));
     action->setToolTip(QString::fromLatin1(toolTip));
     connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
 }

@@ -186,8 +186,8 @@ private slots:
             QCOMPARE(window->menuAction(tool.id), item);
             QAction* button = buttons[tool.toolBarRow];
             QCOMPARE(button->toolTip(), QString::fromLatin1(tool.toolTip));
-            QCOMPARE(button->icon().pixmap(QSize(16, 16)).toImage(),
-                     QIcon(QString::fromLatin1(tool.icon)).pixmap(QSize(16, 16)).toImage());
+            QCOMPARE(button->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32),
+                     QImage(QStringLiteral(":/icons/%1-16.png").arg(QLatin1StringView(tool.icon))).convertToFormat(QImage::Format_ARGB32));
             for (QAction* chooser : {item, button}) {
                 window->runCommand(CommandUndo);  // anything but a tool in between
                 chooser->trigger();
@@ -196,6 +196,27 @@ private slots:
             }
         }
         QCOMPARE(buttons.size(), qsizetype(std::size(ToolRows) + std::size(CommandButtonRows)));
+    }
+
+    // The PNGs made at build time are the SVGs as Qt renders them, up to
+    // the rounding of semi-transparent edge pixels.
+    void toolIconsLookAsTheirSvgs() {
+        for (const char* name : {"line", "circle", "pick", "pen", "fill", "undo"})
+            for (int size : {16, 24, 32}) {
+                const QImage made = QImage(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1StringView(name)).arg(size))
+                                        .convertToFormat(QImage::Format_ARGB32);
+                const QImage svg = QIcon(QStringLiteral(MURAVA_ICONS_DIR "/%1.svg").arg(QLatin1StringView(name)))
+                                       .pixmap(QSize(size, size))
+                                       .toImage()
+                                       .convertToFormat(QImage::Format_ARGB32);
+                QCOMPARE(made.size(), svg.size());
+                int worst = 0;
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x)
+                        for (int shift : {0, 8, 16, 24})
+                            worst = std::max(worst, std::abs(int(made.pixel(x, y) >> shift & 0xFF) - int(svg.pixel(x, y) >> shift & 0xFF)));
+                QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 at %2: %3").arg(QLatin1StringView(name)).arg(size).arg(worst)));
+            }
     }
 
     void lineWithTwoClicksShowsOnTheCanvas() {

@@ -9,6 +9,7 @@ function(murava_gui_test name)
 endfunction()
 
 murava_gui_test(gui_tests GuiTest.cpp)
+target_compile_definitions(gui_tests PRIVATE MURAVA_ICONS_DIR="${PROJECT_SOURCE_DIR}/resources/icons")
 add_test(NAME gui_tests COMMAND gui_tests)
 set_tests_properties(gui_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 add_test(NAME gui_tests_high_density COMMAND gui_tests canvasScalesWithoutSmoothing startsWithTheWindowLaidOut)

@@ -19,18 +19,18 @@ enum ToolKind : int {
 struct ToolRow {
     CommandId id;
     const char* menuText;
-    const char* icon;     // the tool-bar button's
+    const char* icon;     // the tool-bar button's: resources/icons/ICON.svg
     const char* toolTip;  // the tool-bar button's
     int toolBarRow;       // 0 is the top button
     ToolKind kind;
 };
 
 inline constexpr ToolRow ToolRows[] = {
-    {CommandPen, "Pen", ":/icons/pen.svg", "Pen Tool", 3, ToolPen},
-    {CommandPickColor, "Pick Color", ":/icons/pick.svg", "Pick Color", 2, ToolPickColor},
-    {CommandLine, "Line", ":/icons/line.svg", "Draw Line", 0, ToolLine},
-    {CommandFill, "Fill", ":/icons/fill.svg", "Flood Fill", 4, ToolFill},
-    {CommandCircle, "Circle", ":/icons/circle.svg", "Draw Circle", 1, ToolCircle},
+    {CommandPen, "Pen", "pen", "Pen Tool", 3, ToolPen},
+    {CommandPickColor, "Pick Color", "pick", "Pick Color", 2, ToolPickColor},
+    {CommandLine, "Line", "line", "Draw Line", 0, ToolLine},
+    {CommandFill, "Fill", "fill", "Flood Fill", 4, ToolFill},
+    {CommandCircle, "Circle", "circle", "Draw Circle", 1, ToolCircle},
 };
 
 // The tool with this command number; nullptr when it names none.
