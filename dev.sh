@@ -95,7 +95,12 @@ case "${1:-}" in
   bench)
     install_missing
     build build -DCMAKE_BUILD_TYPE=Release
-    for b in build/bench/murava_*bench; do QT_QPA_PLATFORM=offscreen "$b"; done
+    for b in build/bench/murava_*bench; do
+      [ "$b" = build/bench/murava_startup_bench ] || QT_QPA_PLATFORM=offscreen "$b"
+    done
+    # The window on a real X server: the GUI paths, and start-up to the first paint.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb build/bench/murava_gui_bench
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/murava_startup_bench
     bench/import_vs_imagemagick.sh build
     ;;
   package)
