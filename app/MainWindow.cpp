@@ -20,7 +20,7 @@
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
-#include "files/OpenNamed.h"
+#include "commands/OpenNamed.h"
 #include "view/RgbImage.h"
 
 namespace {

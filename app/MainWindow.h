@@ -6,8 +6,8 @@
 #include <array>
 #include <memory>
 
-#include "files/FileCommands.h"
-#include "files/ImportCommand.h"
+#include "commands/FileCommands.h"
+#include "commands/ImportCommand.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
 #include "tools/ToolController.h"

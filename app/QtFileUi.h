@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/FileCommands.h"
+#include "commands/FileCommands.h"
 
 class QWidget;
 

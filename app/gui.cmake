@@ -17,7 +17,7 @@ add_library(murava_shell STATIC
   PainterCommandLine.cpp
   ${PROJECT_SOURCE_DIR}/resources/murava.qrc
 )
-target_link_libraries(murava_shell PUBLIC murava_files Qt6::Widgets)
+target_link_libraries(murava_shell PUBLIC murava_commands Qt6::Widgets)
 
 # The tool-bar icons as PNGs at the sizes of 1x, 1.5x and 2x screens, made
 # from their SVGs at build time (see RasterizeIcons.cpp).

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "files/AnimationTape.h"
-#include "files/BmpFile.h"
-#include "files/PictureCodec.h"
-#include "files/PngFile.h"
-#include "files/TapeFile.h"
+#include "formats/BmpFile.h"
+#include "formats/PictureCodec.h"
+#include "formats/PngFile.h"
+#include "tape/AnimationTape.h"
+#include "tape/PictureTape.h"
 #include "files/Writers.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"
@@ -69,7 +69,7 @@ void BM_BuildAnimationTape(benchmark::State& state) {
 BENCHMARK(BM_BuildAnimationTape);
 
 // The whole save: encoding, the temporary file and its replacing the target.
-void BM_SaveFile(benchmark::State& state, bool (*write)(const SaveSource&, const std::string&), const char* ext) {
+void BM_SaveFile(benchmark::State& state, SaveFunction write, const char* ext) {
     auto r = std::make_unique<Rendered>(ViewZx);
     const std::string name = (std::filesystem::temp_directory_path() / "murava-bench.").string() + ext;
     for (auto _ : state)

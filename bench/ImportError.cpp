@@ -12,7 +12,8 @@
 #include "imaging/CellAverages.h"
 #include "imaging/CellBlur.h"
 #include "imaging/ConvertPicture.h"
-#include "imaging/QtImageReader.h"
+#include "decode/QtImageReader.h"
+#include "files/ImportFile.h"
 
 using namespace imaging;
 
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     }
     const PictureDecode photo = decodePictureFile(argv[1]);
     if (photo.failure) {
-        std::fprintf(stderr, "%s: %s\n", photo.failure->title.c_str(), photo.failure->text.c_str());
+        const FileMessage message = decodeFailureMessage(*photo.failure, argv[1]);
+        std::fprintf(stderr, "%s: %s\n", message.title.c_str(), message.text.c_str());
         return 1;
     }
     const Srgb8Image pixels = photo.picture.pixels();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
@@ -32,9 +33,28 @@
 //   fails. A crash or power loss in the middle of the write itself can leave
 //   a mix, as with any in-place save: then that backup holds the old bytes.
 //   Set-id bits, which the kernel clears on a write, are set again.
+// A step that fails leaves its reason in errno (our own WriteResult codes
+// too), and nothing that cleans up after it changes errno again.
 namespace {
 
 using ByteSpan = std::span<const std::uint8_t>;
+
+bool fail(int error) {
+    errno = error;
+    return false;
+}
+
+// Keeps errno across a clean-up.
+class ErrnoKept {
+public:
+    ErrnoKept() : saved_(errno) {}
+    ~ErrnoKept() { errno = saved_; }
+    ErrnoKept(const ErrnoKept&) = delete;
+    ErrnoKept& operator=(const ErrnoKept&) = delete;
+
+private:
+    int saved_;
+};
 
 // Larger old files are not copied into memory: saving over one that must be
 // written in place is refused.
@@ -45,6 +65,7 @@ class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
+        const ErrnoKept kept;
         if (fd_ >= 0) ::close(fd_);
     }
     Descriptor(const Descriptor&) = delete;
@@ -84,6 +105,7 @@ public:
         }
     }
     ~SideFile() {
+        const ErrnoKept kept;
         if (fd_ >= 0) ::close(fd_);
         if (!name_.empty()) ::unlink(name_.c_str());
     }
@@ -105,7 +127,8 @@ bool writeAll(int fd, ByteSpan bytes, std::size_t& done) {
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return false;
+        if (n == 0) return fail(ENOSPC);
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -121,7 +144,8 @@ bool readAll(int fd, std::span<std::uint8_t> bytes) {
     while (done < bytes.size()) {
         const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return false;
+        if (n == 0) return fail(WriteFileMoved);  // it got shorter while we read it
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -129,6 +153,7 @@ bool readAll(int fd, std::span<std::uint8_t> bytes) {
 
 // So that a renamed or new name survives a crash as well as its bytes.
 void syncFolderOf(const std::string& path) {
+    const ErrnoKept kept;
     const Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder) static_cast<void>(::fsync(folder.get()));
 }
@@ -229,13 +254,16 @@ void copyBeside(std::optional<SideFile>& copy, const std::string& path, const st
 bool writeInPlace(const std::string& path, const struct stat& old, ByteSpan bytes) {
     const Descriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     struct stat now {};
-    if (!file || ::fstat(file.get(), &now) != 0 || !sameFile(now, old) || now.st_size > MaxInPlaceBytes) return false;
+    if (!file || ::fstat(file.get(), &now) != 0) return false;
+    if (!sameFile(now, old)) return fail(WriteFileMoved);
+    if (now.st_size > MaxInPlaceBytes) return fail(EFBIG);
     std::vector<std::uint8_t> oldBytes(static_cast<std::size_t>(now.st_size));
     if (!readAll(file.get(), oldBytes)) return false;
     std::optional<SideFile> backup;
     copyBeside(backup, path, now, oldBytes);
     std::size_t changed = 0;
     if (overwrite(file.get(), bytes, now, changed)) return true;
+    const ErrnoKept kept;  // the write's reason, not the restore's
     if (!restore(file.get(), oldBytes, now.st_mode, changed) && backup) backup->keep();
     return false;
 }
@@ -244,16 +272,19 @@ bool writeInPlace(const std::string& path, const struct stat& old, ByteSpan byte
 std::optional<std::string> pathOf(const std::string& name, const struct stat& found) {
     struct stat entry {};
     if (::lstat(name.c_str(), &entry) != 0) return std::nullopt;
-    if (!S_ISLNK(entry.st_mode)) return sameFile(entry, found) ? std::optional(name) : std::nullopt;
+    if (!S_ISLNK(entry.st_mode)) return sameFile(entry, found) ? std::optional(name) : (errno = WriteFileMoved, std::nullopt);
     const std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
-    if (!real || ::lstat(real.get(), &entry) != 0 || !sameFile(entry, found)) return std::nullopt;
+    if (!real || ::lstat(real.get(), &entry) != 0) return std::nullopt;
+    if (!sameFile(entry, found)) return errno = WriteFileMoved, std::nullopt;
     return std::string(real.get());
 }
 
 // fd is open on the file that name reaches.
 bool writeExisting(const std::string& name, int fd, ByteSpan bytes) {
     struct stat found {};
-    if (::fstat(fd, &found) != 0 || !S_ISREG(found.st_mode) || (found.st_mode & S_IWUSR) == 0) return false;
+    if (::fstat(fd, &found) != 0) return false;
+    if (!S_ISREG(found.st_mode)) return fail(S_ISDIR(found.st_mode) ? EISDIR : WriteNotRegularFile);
+    if ((found.st_mode & S_IWUSR) == 0) return fail(EACCES);  // read-only, even for root
     const auto path = pathOf(name, found);
     if (!path) return false;
     switch (replaceKeepingOwner(*path, found, bytes)) {
@@ -271,6 +302,7 @@ bool createThroughLink(const std::string& name, ByteSpan bytes) {
     struct stat found {};
     if (!created || ::fstat(created.get(), &found) != 0) return false;
     if (writeExisting(name, created.get(), bytes)) return true;
+    const ErrnoKept kept;
     const auto path = pathOf(name, found);
     if (path && found.st_size == 0) ::unlink(path->c_str());
     return false;
@@ -281,34 +313,76 @@ bool isLink(const std::string& name) {
     return ::lstat(name.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
 }
 
+// Why a read that readAll began failed.
+std::string readFailureReason() { return errno == WriteFileMoved ? "the file got shorter while it was read" : std::strerror(errno); }
+
 }  // namespace
 
 PictureFileRead readPictureFile(const std::string& name) {
     struct stat found {};
-    if (::stat(name.c_str(), &found) != 0 || !S_ISREG(found.st_mode) || found.st_size != static_cast<off_t>(zx::CellCount))
-        return {std::nullopt, {"File size", "Wrong size!"}};
+    const auto wrongSize = [&](std::string cause) {
+        return PictureFileRead{std::nullopt, {"File size", "Wrong size!", name, std::move(cause)}};
+    };
+    if (::stat(name.c_str(), &found) != 0) return wrongSize(std::strerror(errno));
+    if (S_ISDIR(found.st_mode)) return wrongSize("a folder");
+    if (!S_ISREG(found.st_mode)) return wrongSize("not a regular file");
+    if (found.st_size != static_cast<off_t>(zx::CellCount))
+        return wrongSize(std::to_string(found.st_size) + " bytes, not " + std::to_string(zx::CellCount));
     // Not blocking, should a pipe have taken the name since.
     const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     CellBytes bytes;
-    if (!file || !readAll(file.get(), bytes)) return {std::nullopt, messageNaming("File open", "cannot read:", name)};
+    if (!file || !readAll(file.get(), bytes)) {
+        FileMessage failure = messageNaming("File open", "cannot read:", name);
+        failure.cause = readFailureReason();
+        return {std::nullopt, failure};
+    }
     return {bytes, {}};
 }
 
-bool writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes) {
+WriteResult writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes) {
+    const auto outcome = [](bool written) { return written ? WriteResult{} : WriteResult{errno != 0 ? errno : EIO}; };
+    errno = 0;
     // The kernel follows links, by its own rules; a loop fails here.
     const Descriptor found(::open(name.c_str(), O_PATH | O_CLOEXEC));
-    if (found) return writeExisting(name, found.get(), bytes);
-    if (errno != ENOENT) return false;
-    return isLink(name) ? createThroughLink(name, bytes) : createNew(name, bytes);
+    if (found) return outcome(writeExisting(name, found.get(), bytes));
+    if (errno != ENOENT) return outcome(false);
+    return outcome(isLink(name) ? createThroughLink(name, bytes) : createNew(name, bytes));
+}
+
+std::string writeFailureReason(WriteResult result) {
+    switch (result.error) {
+    case 0: return {};
+    case WriteNotRegularFile: return "not a regular file";
+    case WriteFileMoved: return "the file changed while it was written";
+    case WriteEncodingFailed: return "the picture could not be encoded";
+    default: return std::strerror(result.error);
+    }
 }
 
 WholeFileRead readWholeFile(const std::string& name, std::size_t maxSize, const FileMessage& tooLarge) {
-    const FileMessage unreadable = messageNaming("File open", "cannot read:", name);
+    FileMessage unreadable = messageNaming("File open", "cannot read:", name);
     const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat found {};
-    if (!file || ::fstat(file.get(), &found) != 0 || !S_ISREG(found.st_mode)) return {std::nullopt, unreadable};
+    if (!file || ::fstat(file.get(), &found) != 0) {
+        unreadable.cause = std::strerror(errno);
+        return {std::nullopt, unreadable};
+    }
+    if (!S_ISREG(found.st_mode)) {
+        unreadable.cause = S_ISDIR(found.st_mode) ? "a folder" : "not a regular file";
+        return {std::nullopt, unreadable};
+    }
     if (static_cast<std::uint64_t>(found.st_size) > maxSize) return {std::nullopt, tooLarge};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(found.st_size));
-    if (!readAll(file.get(), bytes)) return {std::nullopt, unreadable};
+    if (!readAll(file.get(), bytes)) {
+        unreadable.cause = readFailureReason();
+        return {std::nullopt, unreadable};
+    }
     return {std::move(bytes), {}};
+}
+
+std::optional<FileMessage> unreadableFile(const std::string& name) {
+    if (const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)); file) return std::nullopt;
+    FileMessage failure = messageNaming("File open", "cannot read:", name);
+    failure.cause = std::strerror(errno);
+    return failure;
 }

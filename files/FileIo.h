@@ -7,18 +7,32 @@
 #include <vector>
 
 #include "files/FileMessage.h"
-#include "files/PictureCodec.h"
+#include "formats/PictureCodec.h"
 
 // Names are UTF-8 paths in the platform's form.
 
 // The 768 bytes of a picture file, or the message that says why not:
 // "Wrong size!" for anything but a 768-byte file (a missing name and a folder
-// among them), "cannot read:" when it cannot be opened or read in full.
+// among them), "cannot read:" when it cannot be opened or read in full. The
+// failure names the file and says why.
 struct PictureFileRead {
     std::optional<CellBytes> bytes;
     FileMessage failure;
 };
 PictureFileRead readPictureFile(const std::string& name);
+
+// What a write came to: error 0 when the file is written, else the errno
+// value of the step that failed or one of ours below.
+struct WriteResult {
+    int error = 0;
+    explicit operator bool() const { return error == 0; }
+};
+inline constexpr int WriteNotRegularFile = -1;  // a device, a pipe or another special file
+inline constexpr int WriteFileMoved = -2;       // the file changed place while it was written
+inline constexpr int WriteEncodingFailed = -3;  // the picture could not be encoded
+
+// The reason of a failed write, as a person reads it ("Permission denied").
+std::string writeFailureReason(WriteResult result);
 
 // Writes the whole file or leaves the old one as it was, and keeps the file
 // the user had: its owner, group, mode (set-id bits too, where the file is
@@ -29,7 +43,7 @@ PictureFileRead readPictureFile(const std::string& name);
 // we may write but not read, whose old bytes we could not keep. A symbolic
 // link is written through to the file it names (created if missing); a loop
 // of links fails.
-[[nodiscard]] bool writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes);
+[[nodiscard]] WriteResult writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes);
 
 // A whole file of at most maxSize bytes, or the message that says why not:
 // "cannot read:" when it is missing, a folder or unreadable, tooLarge when
@@ -39,3 +53,7 @@ struct WholeFileRead {
     FileMessage failure;
 };
 WholeFileRead readWholeFile(const std::string& name, std::size_t maxSize, const FileMessage& tooLarge);
+
+// "cannot read:" with the system's reason when the named file cannot be
+// opened for reading; nothing when it can.
+std::optional<FileMessage> unreadableFile(const std::string& name);

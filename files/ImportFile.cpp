@@ -1,37 +1,34 @@
 #include "files/ImportFile.h"
 
-#include <array>
-
+#include "files/FormTable.h"
 #include "files/ImportLoaders.h"
-#include "imaging/QtImageReader.h"
+#include "decode/QtImageReader.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
 
 namespace {
 
-struct FormRow {
-    std::string_view extension;
-    ImportForm form;
-};
-
-constexpr std::array<FormRow, 10> FormOfExtension = {{
-    {"png", ImportPicture}, {"jpg", ImportPicture}, {"jpeg", ImportPicture}, {"gif", ImportPicture},
-    {"bmp", ImportPicture}, {"webp", ImportPicture}, {"tif", ImportPicture}, {"tiff", ImportPicture},
-    {"scr", ImportScreen}, {"tap", ImportTape},
-}};
-
 std::optional<FileMessage> importPicture(Picture& picture, const std::string& name, const imaging::ImportOptions& options) {
     const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
-    if (decoded.failure) return decoded.failure;
+    if (decoded.failure) return decodeFailureMessage(*decoded.failure, name);
     setCellIndices(picture, imaging::convertPicture(decoded.picture.pixels(), options));
     return std::nullopt;
 }
 
 }  // namespace
 
+FileMessage decodeFailureMessage(DecodeFailure failure, const std::string& name) {
+    switch (failure) {
+    case DecodeCannotRead: return messageNaming("File open", "cannot read:", name);
+    case DecodeNotPicture: return messageNaming("File format", "not a picture:", name);
+    case DecodeDamaged: return messageNaming("File format", "damaged picture:", name);
+    case DecodeTooLarge: break;
+    }
+    return messageNaming("File size", "picture too large to import:", name);
+}
+
 std::optional<ImportForm> importFormOfExtension(std::string_view extension) {
-    for (const FormRow& row : FormOfExtension)
-        if (row.extension == extension) return row.form;
+    if (const FileForm* form = formOfExtension(extension, FormImports)) return form->importAs;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "decode/DecodeFailure.h"
 #include "files/FileMessage.h"
 #include "imaging/ConvertPicture.h"
 
@@ -17,8 +18,8 @@ enum ImportForm {
     ImportTape,     // a .tap with a CODE block of 768 or 6912 bytes
 };
 
-// By lower-case extension without the dot: png jpg jpeg gif bmp webp tif
-// tiff, scr, tap. Any other gives nullopt.
+// By lower-case extension without the dot, among the forms Import reads.
+// Any other gives nullopt.
 std::optional<ImportForm> importFormOfExtension(std::string_view extension);
 
 // Reads the whole file before the picture is touched; on failure it is as it
@@ -27,6 +28,9 @@ std::optional<ImportForm> importFormOfExtension(std::string_view extension);
 // attributes as an attribute file does. The caller redraws.
 [[nodiscard]] std::optional<FileMessage> importFile(Picture& picture, const std::string& name, ImportForm form,
                                                     const imaging::ImportOptions& options);
+
+// The message the user sees for a picture that gave no pixels.
+FileMessage decodeFailureMessage(DecodeFailure failure, const std::string& name);
 
 // Every cell to its palette index 0..71 and that index's attribute.
 void setCellIndices(Picture& picture, const imaging::CellIndices& indices);

@@ -1,8 +1,8 @@
 #include "files/ImportLoaders.h"
 
 #include "files/FileIo.h"
-#include "files/ScreenReader.h"
-#include "files/TapeReader.h"
+#include "formats/ScreenReader.h"
+#include "tape/TapeReader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/FileMessage.h"
-#include "files/PictureCodec.h"
+#include "formats/PictureCodec.h"
 
 struct Picture;
 

@@ -1,7 +1,7 @@
 #include "files/Loaders.h"
 
 #include "files/FileIo.h"
-#include "files/PictureCodec.h"
+#include "formats/PictureCodec.h"
 
 std::optional<FileMessage> loadIndexedFile(Picture& picture, const std::string& name) {
     const PictureFileRead read = readPictureFile(name);

@@ -4,8 +4,8 @@
 
 #include "ConvertFixture.h"
 #include "TempDir.h"
-#include "files/AnimationTape.h"
-#include "files/Convert.h"
+#include "tape/AnimationTape.h"
+#include "convert/Convert.h"
 #include "model/Palette.h"
 
 // murava-convert with two or more INPUTs: the frames of an animation tape.
@@ -80,7 +80,7 @@ TEST_F(AnimationConvertTest, FramesThatDoNotFitWriteNothing) {
     const auto frames = writeFrames(60);
     EXPECT_EQ(convert(with(frames, {dir.file("big.tap")})), 1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str().rfind("Tape size: The frames do not fit in a 48K Spectrum: ", 0), 0u) << err.str();
+    EXPECT_EQ(err.str().rfind("murava-convert: Tape size: The frames do not fit in a 48K Spectrum: ", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(" of 60 fit, "), std::string::npos) << err.str();
     EXPECT_NE(err.str().find(" bytes are missing.\n"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir.file("big.tap")));
@@ -91,8 +91,12 @@ TEST_F(AnimationConvertTest, FailingFrameNamesItsFile) {
     writeBytes(dir.file("short.atr"), Bytes(100));
     frames.push_back(dir.file("short.atr"));
     EXPECT_EQ(convert(with(frames, {dir.file("o.tap")})), 1);
-    EXPECT_EQ(err.str(), "File size: Wrong size!\n");
+    EXPECT_EQ(err.str(), "murava-convert: File size: Wrong size! " + dir.file("short.atr") + ": 100 bytes, not 768\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("o.tap")));
+    // A missing frame is missing, not of the wrong size.
+    frames.back() = dir.file("gone.atr");
+    EXPECT_EQ(convert(with(frames, {dir.file("o.tap")})), 1);
+    EXPECT_EQ(err.str(), "murava-convert: File open: cannot read: " + dir.file("gone.atr") + ": No such file or directory\n");
 }
 
 TEST_F(AnimationConvertTest, UsageErrors) {

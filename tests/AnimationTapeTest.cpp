@@ -6,8 +6,9 @@
 #include <z80ex/z80ex.h>
 
 #include "ZxMachine.h"
-#include "files/AnimationTape.h"
-#include "files/TapeFile.h"
+#include "tape/AnimationTape.h"
+#include "tape/PictureTape.h"
+#include "files/TapeMessage.h"
 
 // The animation tape as a 48K Spectrum takes it: the blocks placed where the
 // ROM's LOAD would put them, the loader's routine and the player run on an

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "files/Convert.h"
+#include "convert/Convert.h"
 
 // murava-convert run in the test's own process, in a scratch folder, with
 // what it prints caught.

@@ -7,8 +7,8 @@
 
 #include "ConvertFixture.h"
 #include "TempDir.h"
-#include "files/Convert.h"
-#include "files/ConvertOptions.h"
+#include "convert/Convert.h"
+#include "convert/ConvertOptions.h"
 #include "model/Palette.h"
 
 namespace {
@@ -61,13 +61,13 @@ TEST_F(ConvertTest, ImagesRenderTheChosenView) {
 TEST_F(ConvertTest, FileErrorsUseThePaintersTexts) {
     writeBytes(dir.file("short.mrv"), Bytes(767));
     EXPECT_EQ(convert({dir.file("short.mrv"), dir.file("o.atr")}), 1);
-    EXPECT_EQ(err.str(), "File size: Wrong size!\n");
+    EXPECT_EQ(err.str(), "murava-convert: File size: Wrong size! " + dir.file("short.mrv") + ": 767 bytes, not 768\n");
     writeBytes(dir.file("bad.mrv"), Bytes(768, 200));
     EXPECT_EQ(convert({dir.file("bad.mrv"), dir.file("o.atr")}), 1);
-    EXPECT_EQ(err.str(), "File format: not an indexed picture:\n" + dir.file("bad.mrv") + "\n");
+    EXPECT_EQ(err.str(), "murava-convert: File format: not an indexed picture: " + dir.file("bad.mrv") + "\n");
     writeBytes(dir.file("ok.mrv"), ramp());
     EXPECT_EQ(convert({dir.file("ok.mrv"), dir.file("no/dir/o.atr")}), 1);
-    EXPECT_EQ(err.str(), "File error: cannot write\n" + dir.file("no/dir/o.atr") + "\n");
+    EXPECT_EQ(err.str(), "murava-convert: File error: cannot write " + dir.file("no/dir/o.atr") + ": No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("o.atr")));
 }
 
@@ -217,14 +217,17 @@ TEST_F(ConvertTest, ImportOptionsReachTheConversion) {
 TEST_F(ConvertTest, BadPicturesFailWithTheirMessage) {
     writeBytes(dir.file("text.jpg"), Bytes{'n', 'o', 'p', 'e'});
     writeBytes(dir.file("short.scr"), Bytes(100, 0));
-    const std::pair<std::string, std::string> cases[] = {
-        {"text.jpg", "File format: not a picture:\n"},
-        {"short.scr", "File size: not a 6912-byte screen:\n"},
-        {"none.tap", "File open: cannot read:\n"},
+    const struct {
+        std::string name, message, cause;
+    } cases[] = {
+        {"text.jpg", "File format: not a picture: ", ""},
+        {"short.scr", "File size: not a 6912-byte screen: ", ""},
+        {"none.tap", "File open: cannot read: ", ": No such file or directory"},
+        {"none.mrv", "File open: cannot read: ", ": No such file or directory"},
     };
-    for (const auto& [name, message] : cases) {
+    for (const auto& [name, message, cause] : cases) {
         EXPECT_EQ(convert({dir.file(name), dir.file("o.atr")}), 1) << name;
-        EXPECT_EQ(err.str(), message + dir.file(name) + "\n");
+        EXPECT_EQ(err.str(), "murava-convert: " + message + dir.file(name) + cause + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("o.atr")));
 }
@@ -250,4 +253,28 @@ TEST_F(ConvertTest, PicturesAsAnimationFrames) {
     EXPECT_EQ(convert({"--pad", "80", dir.file("one.png"), dir.file("two.atr"), dir.file("bad.tap")}), 2);
     EXPECT_NE(err.str().find("--pad takes"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir.file("bad.tap")));
+}
+
+TEST_F(ConvertTest, AWriteThatFailsSaysWhy) {
+    writeBytes(dir.file("ok.mrv"), ramp());
+    writeBytes(dir.file("locked.atr"), Bytes(768));
+    std::filesystem::permissions(dir.file("locked.atr"), std::filesystem::perms::owner_read);
+    std::filesystem::create_directory(dir.file("folder.atr"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"locked.atr", "Permission denied"},  // read-only: refused whoever runs us
+        {"folder.atr", "Is a directory"},
+        {"none/o.atr", "No such file or directory"},
+    };
+    for (const auto& [name, reason] : cases) {
+        EXPECT_EQ(convert({dir.file("ok.mrv"), dir.file(name)}), 1) << name;
+        EXPECT_EQ(err.str(), "murava-convert: File error: cannot write " + dir.file(name) + ": " + reason + "\n");
+    }
+}
+
+TEST_F(ConvertTest, AnOptionThatLooksLikeAFileSaysHowToNameIt) {
+    writeBytes(dir.file("ok.mrv"), ramp());
+    EXPECT_EQ(convert({"-dash.png", dir.file("o.atr")}), 2);
+    EXPECT_NE(err.str().find("(to name the file -dash.png, put -- before it)"), std::string::npos) << err.str();
+    EXPECT_EQ(convert({"--bogus", dir.file("ok.mrv"), dir.file("o.atr")}), 2);
+    EXPECT_EQ(err.str().find("put --"), std::string::npos) << err.str();
 }

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "files/FileCommands.h"
+#include "commands/FileCommands.h"
 
 struct DialogCall {
     std::string title, defaultFile;

@@ -3,7 +3,7 @@
 #include "Fakes.h"
 #include "FakeFileUi.h"
 #include "TempDir.h"
-#include "files/FileCommands.h"
+#include "commands/FileCommands.h"
 #include "files/FileNames.h"
 
 namespace {

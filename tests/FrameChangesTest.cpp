@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "files/FrameChanges.h"
+#include "tape/FrameChanges.h"
 
 // The runs the player reads, checked byte for byte where the rules bite and
 // by replaying them for many random changes.

@@ -27,7 +27,7 @@
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
-#include "files/FileFilters.h"
+#include "files/FormTable.h"
 #include "model/Palette.h"
 
 class GuiTest : public QObject {

@@ -7,8 +7,8 @@
 
 #include "Fakes.h"
 #include "TempDir.h"
-#include "files/BmpFile.h"
-#include "files/PngFile.h"
+#include "formats/BmpFile.h"
+#include "formats/PngFile.h"
 #include "files/Writers.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "imaging/CellBlur.h"
 #include "imaging/ColorSpaces.h"
 #include "imaging/ConvertPicture.h"
-#include "imaging/JpegEnd.h"
+#include "decode/JpegEnd.h"
 
 using namespace imaging;
 

@@ -9,7 +9,7 @@
 #include "Fakes.h"
 #include "FakeFileUi.h"
 #include "TempDir.h"
-#include "files/ImportCommand.h"
+#include "commands/ImportCommand.h"
 #include "files/Writers.h"
 #include "model/Palette.h"
 

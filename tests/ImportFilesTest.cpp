@@ -13,11 +13,11 @@
 
 #include "TempDir.h"
 #include "files/ImportFile.h"
-#include "files/ScreenReader.h"
-#include "files/TapeFile.h"
-#include "files/TapeReader.h"
+#include "formats/ScreenReader.h"
+#include "tape/PictureTape.h"
+#include "tape/TapeReader.h"
 #include "files/Writers.h"
-#include "imaging/QtImageReader.h"
+#include "decode/QtImageReader.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"
@@ -123,7 +123,7 @@ protected:
     imaging::ImportOptions options;
 
     // Saves the picture with a writer, imports it into a fresh picture.
-    std::unique_ptr<Picture> roundTrip(const Picture& picture, bool (*write)(const SaveSource&, const std::string&),
+    std::unique_ptr<Picture> roundTrip(const Picture& picture, SaveFunction write,
                                        const std::string& name, ImportForm form) {
         Renderer renderer(picture);
         renderer.redrawView();

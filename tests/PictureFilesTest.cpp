@@ -2,7 +2,7 @@
 
 #include "TempDir.h"
 #include "files/Loaders.h"
-#include "files/PictureCodec.h"
+#include "formats/PictureCodec.h"
 #include "files/Writers.h"
 #include "model/Palette.h"
 #include "view/RgbImage.h"

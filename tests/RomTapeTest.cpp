@@ -7,8 +7,8 @@
 #include <z80ex/z80ex.h>
 
 #include "ZxMachine.h"
-#include "files/AnimationTape.h"
-#include "files/TapeFile.h"
+#include "tape/AnimationTape.h"
+#include "tape/PictureTape.h"
 #include "model/Picture.h"
 
 // Our tapes as a 48K Spectrum with a real BASIC ROM takes them: the machine

@@ -6,7 +6,7 @@
 
 #include "TempDir.h"
 #include "files/FileIo.h"
-#include "files/PictureCodec.h"
+#include "formats/PictureCodec.h"
 #include "files/Writers.h"
 #include "model/Picture.h"
 #include "view/RgbImage.h"
@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Writer = bool (*)(const SaveSource&, const std::string&);
+using Writer = SaveFunction;
 
 const std::pair<const char*, Writer> AllWriters[] = {
     {"mrv", saveIndexedFile}, {"atr", saveAttributeFile}, {"scr", saveScreenFile},

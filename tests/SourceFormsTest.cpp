@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "TempDir.h"
-#include "files/Convert.h"
-#include "files/SourceWriters.h"
+#include "convert/Convert.h"
+#include "formats/SourceCode.h"
 
 // --to asm and --to h: the picture's attribute bytes as source that real
 // assemblers and a C compiler turn back into exactly the .atr file.

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "TempDir.h"
-#include "files/TapeFile.h"
+#include "tape/PictureTape.h"
 #include "files/Writers.h"
 #include "model/Picture.h"
 #include "view/RgbImage.h"

@@ -16,9 +16,11 @@ murava_test(file_tests
   ImportCommandTest.cpp
   SourceFormsTest.cpp
   AnimationConvertTest.cpp
+  FormTableTest.cpp
 )
-target_link_libraries(file_tests PRIVATE murava_files PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
-target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>")
+target_link_libraries(file_tests PRIVATE murava_convert murava_commands PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
+target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>"
+  MURAVA_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
 add_dependencies(file_tests murava-convert)
 
 # The animation tape run on an emulated Z80 (z80ex) in a 48K Spectrum's memory.

@@ -1,2 +1,2 @@
 murava_test(imaging_tests ImagingTest.cpp)
-target_link_libraries(imaging_tests PRIVATE murava_imaging)
+target_link_libraries(imaging_tests PRIVATE murava_imaging murava_decode)

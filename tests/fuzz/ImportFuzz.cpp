@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <span>
 
-#include "files/ScreenReader.h"
-#include "files/TapeFile.h"
-#include "files/TapeReader.h"
-#include "imaging/JpegEnd.h"
+#include "formats/ScreenReader.h"
+#include "tape/PictureTape.h"
+#include "tape/TapeReader.h"
+#include "decode/JpegEnd.h"
 
 namespace {
 

@@ -1,0 +1,79 @@
+#include "commands/ImportCommand.h"
+
+#include <vector>
+
+#include <algorithm>
+#include <memory>
+
+#include "files/FileNames.h"
+#include "decode/QtImageReader.h"
+#include "model/Picture.h"
+#include "view/Renderer.h"
+
+namespace {
+
+std::string folderOf(const std::string& name) {
+    const std::size_t slash = name.find_last_of('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+void fail(const ImportTarget& target, const FileMessage& failure) { target.files.showMessage(failure.title, failure.text); }
+
+// The new cells and attributes go in as one change the user can undo.
+void commit(const ImportTarget& target, const Picture& incoming) {
+    Picture& picture = target.picture;
+    picture.takeUndoSnapshot();
+    picture.cells = incoming.cells;
+    std::copy_n(incoming.attributes(), zx::CellCount, picture.attributes());
+    picture.undoAvailable = true;
+    target.renderer.redrawView();
+}
+
+bool importPicture(FileChoices& choices, const ImportTarget& target, const std::string& name) {
+    const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
+    if (decoded.failure) {
+        fail(target, decodeFailureMessage(*decoded.failure, name));
+        return false;
+    }
+    imaging::ImportOptions options = choices.importOptions;
+    const auto cells = target.conversion.chooseConversion(decoded.picture.pixels(), options);
+    if (!cells) return false;
+    choices.importOptions = options;
+    const auto incoming = std::make_unique<Picture>(target.picture);
+    setCellIndices(*incoming, *cells);
+    commit(target, *incoming);
+    return true;
+}
+
+}  // namespace
+
+void importCommand(FileChoices& choices, const ImportTarget& target) {
+    static const auto filters = [] {
+        std::vector<FilterRow> rows;
+        for (const ImportRow& row : importFilter()) rows.push_back(row.filter);
+        return rows;
+    }();
+    const DialogChoice choice =
+        target.files.openDialog("Please choose file to import", choices.lastImportFolder, filters, choices.lastImportPattern);
+    if (choice.name.empty()) return;
+    choices.lastImportPattern = choice.pattern;
+    if (const std::string folder = folderOf(choice.name); !folder.empty()) choices.lastImportFolder = folder;
+    if (choice.pattern < 0 || choice.pattern >= static_cast<int>(importFilter().size())) return;
+    const ImportForm chosen = importFilter()[static_cast<std::size_t>(choice.pattern)].form;
+    (void)importPath(choices, target, choice.name, importFormOfExtension(lowerExtension(choice.name)).value_or(chosen));
+}
+
+bool importPath(FileChoices& choices, const ImportTarget& target, const std::string& name) {
+    return importPath(choices, target, name, importFormOfExtension(lowerExtension(name)).value_or(ImportPicture));
+}
+
+bool importPath(FileChoices& choices, const ImportTarget& target, const std::string& name, ImportForm form) {
+    if (form == ImportPicture) return importPicture(choices, target, name);
+    const auto incoming = std::make_unique<Picture>(target.picture);
+    if (const auto failure = importFile(*incoming, name, form, choices.importOptions)) {
+        fail(target, *failure);
+        return false;
+    }
+    commit(target, *incoming);
+    return true;
+}

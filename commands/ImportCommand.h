@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "commands/FileCommands.h"
+#include "files/ImportFile.h"
+#include "imaging/Srgb8Image.h"
+
+// How a decoded picture becomes cells: the window shows its choices and a
+// preview, the tests answer at once.
+class ConversionUi {
+public:
+    virtual ~ConversionUi() = default;
+    // The cells to import, with options set to what was chosen; nullopt
+    // when the user cancels.
+    virtual std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
+                                                                 imaging::ImportOptions& options) = 0;
+};
+
+struct ImportTarget {
+    Picture& picture;
+    Renderer& renderer;
+    FileUi& files;
+    ConversionUi& conversion;
+};
+
+// Shows the file dialog for pictures, screens and tapes in the folder and
+// with the pattern of the last import, then imports the file chosen.
+void importCommand(FileChoices& choices, const ImportTarget& target);
+
+// Imports one file as a fill changes the picture: the undo snapshot is
+// taken, undo becomes available, the view is redrawn. A failure shows its
+// message and a cancel does nothing; both leave the picture and its undo as
+// they were and return false. The form is the extension's, else a picture.
+bool importPath(FileChoices& choices, const ImportTarget& target, const std::string& name);
+bool importPath(FileChoices& choices, const ImportTarget& target, const std::string& name, ImportForm form);

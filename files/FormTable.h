@@ -1,0 +1,146 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "files/ImportFile.h"
+#include "files/Loaders.h"
+#include "files/Writers.h"
+
+// Every file form the programs know, one row each. The Open, Save and Import
+// dialogs' lists, the extension look-ups, the converter's --from and --to
+// choices and its help all come from this table.
+
+// What a form is used for, as bits of FileForm::uses.
+enum FormUse : unsigned {
+    FormOpens = 1,           // Open reads it, and so do the converter and the painter given a name
+    FormSaves = 2,           // Save writes it
+    FormImports = 4,         // Import reads it
+    FormFrame = 8,           // it may be a frame of an animation tape
+    FormConverterOnly = 16,  // only murava-convert writes it
+    FormAnimation = 32,      // an animation tape is written in it
+};
+
+struct FileForm {
+    std::string_view name;        // the converter's word for it (--to, and --from where it is read by itself)
+    std::string_view extensions;  // lower case, one space between; a saved name is given the first
+    unsigned uses;                // FormUse bits
+    std::string_view openText;    // its line in the Open or Import dialog, the pattern in parentheses
+    std::string_view saveText;    // its line in the Save dialog, or what the converter calls it
+    int saveSlot;                 // its place in the Save dialog's list; -1: not there
+    ImportForm importAs;          // what Import reads it as
+    LoadFunction load;            // with FormOpens
+    SaveFunction save;            // with FormSaves or FormConverterOnly
+    std::string_view mimeType;    // the desktop's name for it; empty where it has none
+};
+
+inline constexpr unsigned FormInput = FormOpens | FormImports;
+inline constexpr unsigned FormOutput = FormSaves | FormConverterOnly;
+
+// Table order is the order of the Open dialog, of the pictures in the Import
+// dialog and of the converter's help; the Save dialog has its own order.
+inline constexpr FileForm FileForms[] = {
+    {"mrv", "mrv", FormOpens | FormSaves | FormFrame, "mrv indexed(*.mrv)", "mrv indexed (*.mrv)", 0, ImportPicture,
+     loadIndexedFile, saveIndexedFile, "application/x-murava-mrv"},
+    {"atr", "atr", FormOpens | FormSaves | FormFrame, "ZX attributes(*.atr)", "ZX attributes(*.atr)", 1, ImportPicture,
+     loadAttributeFile, saveAttributeFile, "application/x-zx-attributes"},
+    {"png", "png", FormSaves | FormImports | FormFrame, "", "Portable Network Graphics(*.png)", 4, ImportPicture,
+     nullptr, savePngFile, "image/png"},
+    {"jpeg", "jpg jpeg", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, "image/jpeg"},
+    {"gif", "gif", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, "image/gif"},
+    {"bmp", "bmp", FormSaves | FormImports | FormFrame, "", "Bitmap image(*.bmp)", 3, ImportPicture, nullptr, saveBmpFile, "image/bmp"},
+    {"webp", "webp", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, "image/webp"},
+    {"tiff", "tif tiff", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, "image/tiff"},
+    {"scr", "scr", FormSaves | FormImports | FormFrame, "ZX 6912 screen(*.scr)", "ZX 6912 screen(*.scr)", 2, ImportScreen,
+     nullptr, saveScreenFile, ""},
+    {"tap", "tap", FormSaves | FormImports | FormFrame | FormAnimation, "ZX tape(*.tap)", "ZX tape(*.tap)", 5, ImportTape, nullptr,
+     saveTapeFile, "application/x-spectrum-tap"},
+    {"asm", "asm", FormConverterOnly, "", "Assembler source(*.asm)", -1, ImportPicture, nullptr, saveAssemblerFile, "text/x-asm"},
+    {"h", "h", FormConverterOnly, "", "C header(*.h)", -1, ImportPicture, nullptr, saveCHeaderFile, "text/x-chdr"},
+};
+
+// The group every picture form stands in, in the Import dialog and as --from's word.
+inline constexpr std::string_view PictureGroupText = "Pictures";
+inline constexpr std::string_view PictureGroupName = "image";
+
+constexpr bool isPictureForm(const FileForm& form) { return (form.uses & FormImports) && form.importAs == ImportPicture; }
+
+// One entry of a file dialog's list: the description it shows (which names
+// its pattern) and the pattern that filters the listing.
+struct FilterRow {
+    std::string_view description;
+    std::string_view pattern;
+};
+
+// The pattern a dialog line names between its parentheses.
+constexpr FilterRow filterOf(std::string_view text) {
+    const std::size_t open = text.find('(');
+    return {text, text.substr(open + 1, text.size() - open - 2)};
+}
+
+struct OpenRow {
+    FilterRow filter;
+    LoadFunction load;
+};
+
+struct SaveRow {
+    FilterRow filter;
+    std::string_view extension;  // forced onto the name, lower case, no dot
+    SaveFunction write;
+};
+
+struct ImportRow {
+    FilterRow filter;
+    ImportForm form;
+};
+
+constexpr std::size_t formsWith(unsigned use) {
+    std::size_t n = 0;
+    for (const FileForm& form : FileForms) n += (form.uses & use) != 0;
+    return n;
+}
+
+constexpr std::string_view firstExtension(const FileForm& form) { return form.extensions.substr(0, form.extensions.find(' ')); }
+
+// The pattern chosen in the dialog, not the name typed, decides the form.
+inline constexpr auto OpenFilter = [] {
+    std::array<OpenRow, formsWith(FormOpens)> rows{};
+    std::size_t k = 0;
+    for (const FileForm& form : FileForms)
+        if (form.uses & FormOpens) rows[k++] = {filterOf(form.openText), form.load};
+    return rows;
+}();
+
+inline constexpr auto SaveFilter = [] {
+    std::array<SaveRow, formsWith(FormSaves)> rows{};
+    for (const FileForm& form : FileForms)
+        if (form.uses & FormSaves)
+            rows[static_cast<std::size_t>(form.saveSlot)] = {filterOf(form.saveText), firstExtension(form), form.save};
+    return rows;
+}();
+
+// The Import dialog's list: every picture form in one line, then the others.
+// A name with a known extension is read in its form whatever the pattern;
+// any other in the form of the pattern chosen.
+std::span<const ImportRow> importFilter();
+
+// The form of a lower-case extension without the dot among the forms with
+// one of the uses, or nullptr.
+const FileForm* formOfExtension(std::string_view extension, unsigned uses);
+// The input form the converter calls name among the forms with one of the
+// uses (the picture group's name gives the first picture form), or nullptr.
+const FileForm* inputFormNamed(std::string_view name, unsigned uses = FormInput);
+// The output form the converter calls name, or nullptr.
+const FileForm* outputFormNamed(std::string_view name);
+// The one form an animation is written in.
+const FileForm& animationForm();
+
+// Every extension of the picture forms, in table order, one space between.
+std::string pictureExtensions();
+// The converter's choices of --from (the input forms, pictures as their
+// group) and --to (the output forms, the Save dialog's order first), "a|b|c".
+std::string inputFormChoices();
+std::string outputFormChoices();
