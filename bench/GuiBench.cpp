@@ -80,6 +80,7 @@ QPointF aroundTheCentre(int step) {  // a ring of cells around the anchor, a cel
 // for; painted_pixels: the canvas area repainted per move.
 void BM_CanvasMove(benchmark::State& state, int tool, Path path, Qt::MouseButtons held) {
     Pointer pointer;
+    pointer.clickSwatch(20);  // a colour that shows on the black picture
     window->runCommand(tool);
     if (tool == CommandLine || tool == CommandCircle) pointer.click(QPointF(256 + 8, 192 + 8));  // the anchor
     PaintedArea painted;
