@@ -51,6 +51,12 @@ set_tests_properties(window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
 murava_gui_test(repaint_tests RepaintTest.cpp)
 add_test(NAME repaint_tests COMMAND repaint_tests)
 set_tests_properties(repaint_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+foreach(scale 1.5 2)
+  add_test(NAME repaint_status_bar_scale_${scale} COMMAND repaint_tests
+           statusBarLooksAsDrawnWithDrawText statusBarRepaintsOnlyTheFieldThatChanged)
+  set_tests_properties(repaint_status_bar_scale_${scale} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
+endforeach()
 add_test(NAME repaint_window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh
          $<TARGET_FILE:repaint_tests>)
 set_tests_properties(repaint_window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
