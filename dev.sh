@@ -15,8 +15,9 @@ packages=(
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
   pasmo z80asm libz80ex-dev opense-basic
-  xvfb xauth desktop-file-utils openbox
+  xvfb xauth desktop-file-utils openbox xclip
   dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info qt6-image-formats-plugins x11-utils
+  x11-apps imagemagick xdotool fuse-emulator-sdl  # scripts/readme_pictures.sh
 )
 
 install_missing() {

@@ -20,6 +20,7 @@ inline constexpr MenuRow MenuRows[] = {
     {0, "New\tCtrl+N", CommandNew},
     {0, "Open\tCtrl+O", CommandOpen},
     {0, "Import...\tCtrl+I", CommandImport},
+    {0, "Paste Picture\tCtrl+V", CommandPastePicture},
     {0, "Save\tCtrl+S", CommandSave},
     {0, nullptr, -1},
     {0, "Quit\tCtrl+Q", CommandQuit},
@@ -50,4 +51,5 @@ struct ShortcutRow {
 inline constexpr ShortcutRow ShortcutRows[] = {
     {"Ctrl+O", CommandOpen}, {"Ctrl+S", CommandSave}, {"Ctrl+N", CommandNew},
     {"Ctrl+Q", CommandQuit}, {"Ctrl+Z", CommandUndo}, {"Ctrl+I", CommandImport},
+    {"Ctrl+V", CommandPastePicture},
 };

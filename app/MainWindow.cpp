@@ -3,6 +3,11 @@
 #include <QActionGroup>
 #include <QLayout>
 #include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -52,6 +57,17 @@ QIcon toolIcon(const char* name) {
     return QIcon(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1StringView(name)).arg(size));
 }
 
+// The local files among what is dragged or copied, in their order.
+QStringList localFiles(const QMimeData* data) {
+    QStringList names;
+    if (!data || !data->hasUrls()) return names;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) names << url.toLocalFile();
+    return names;
+}
+
+bool holdsPicture(const QMimeData* data) { return data && (data->hasImage() || !localFiles(data).isEmpty()); }
+
 bool isPointerEvent(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
            type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Leave;
@@ -99,6 +115,12 @@ MainWindow::MainWindow(FileUi* ui)
     // Raw mouse moves over any part of the window drive the colour tooltip.
     for (QWidget* child : findChildren<QWidget*>()) child->setMouseTracking(true);
     qApp->installEventFilter(this);
+
+    setAcceptDrops(true);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updatePasteItem);
+    for (QObject* menu : menuAction(CommandPastePicture)->associatedObjects())
+        if (auto* fileMenu = qobject_cast<QMenu*>(menu)) connect(fileMenu, &QMenu::aboutToShow, this, &MainWindow::updatePasteItem);
+    updatePasteItem();
 
     centreOnScreen();
 }
@@ -211,6 +233,7 @@ void MainWindow::runCommand(int id) {
         break;
     case CommandOpen: openCommand(core.files, *ui_, core.picture, core.renderer); break;
     case CommandImport: importCommand(core.files, importTarget()); break;
+    case CommandPastePicture: pastePicture(); break;
     case CommandSave: saveCommand(core.files, *ui_, core.picture, core.renderer); break;
     case CommandQuit: close(); break;
     case CommandViewZx:
@@ -233,6 +256,49 @@ void MainWindow::openFile(const QString& name) {
     const std::string file = name.toStdString();
     // Any other name is imported: .scr and .tap by their extension, the rest as a picture.
     if (!openNamedFile(*ui_, core_->picture, core_->renderer, file)) (void)importFile(file);
+}
+
+// Only files are taken; anything else (text, say) is refused without a word.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (localFiles(event->mimeData()).isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+}
+
+// The drop is answered at once and the file opened after it, so the program
+// the files came from is not kept waiting while a dialog runs.
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QStringList names = localFiles(event->mimeData());
+    if (names.isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, names] { openDropped(names); });
+}
+
+void MainWindow::openDropped(const QStringList& names) {
+    if (names.isEmpty()) return;
+    openFile(names.first());
+    if (names.size() == 2) setStatusText("1 more file was left");
+    if (names.size() > 2) setStatusText(QStringLiteral("%1 more files were left").arg(names.size() - 1).toStdString());
+}
+
+// A copied file before image data: it is the picture itself, with all its
+// pixels and its orientation. It opens as a dropped one does.
+void MainWindow::pastePicture() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (const QStringList names = localFiles(data); !names.isEmpty()) {
+        openFile(names.first());
+        return;
+    }
+    if (!data || !data->hasImage()) return;
+    const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGBA8888);
+    if (image.isNull()) return;
+    const imaging::Srgb8Image pixels{image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                                     imaging::PixelRgba};
+    (void)importPixels(core_->files, importTarget(), pixels);
+}
+
+// Greyed while the clipboard holds no picture.
+void MainWindow::updatePasteItem() {
+    menuAction(CommandPastePicture)->setEnabled(holdsPicture(QGuiApplication::clipboard()->mimeData()));
 }
 
 // Choosing a tool forgets a pending anchor and redraws nothing.
@@ -263,12 +329,11 @@ ImportTarget MainWindow::importTarget() {
 
 bool MainWindow::importFile(const std::string& name) { return importPath(core_->files, importTarget(), name); }
 
-std::optional<imaging::CellIndices> MainWindow::chooseConversion(const imaging::Srgb8Image& pixels,
-                                                                 imaging::ImportOptions& options) {
+bool MainWindow::chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) {
     ImportDialog dialog(pixels, options, this);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return false;
     options = dialog.options();
-    return dialog.cells();
+    return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -53,8 +53,17 @@ public:
     const ToolState& toolState() const { return core_->tools; }
     const Renderer& renderer() const { return core_->renderer; }
 
+    // Files dropped on the window: the first opens as openFile opens it, and
+    // the status bar says how many more were left.
+    void openDropped(const QStringList& names);
+    // Imports the picture on the clipboard: image data through the import
+    // dialog, a copied file as openDropped opens it.
+    void pastePicture();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -70,8 +79,7 @@ private:
     void showRightColor(int index) override;
     void showMessage(std::string_view title, std::string_view text) override;
     void showCanvas(const CellMask& changed) override;
-    std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
-                                                         imaging::ImportOptions& options) override;
+    bool chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) override;
     ImportTarget importTarget();
 
     void centreOnScreen();
@@ -93,6 +101,8 @@ private:
     std::unique_ptr<ToolController> controller_;
     std::array<QImage, palette::SlotCount> swatchImages_;
     std::array<SwatchWidget*, palette::EntryCount> swatches_{};
+    void updatePasteItem();
+
     std::array<QAction*, CommandCount> menuActions_{};
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;

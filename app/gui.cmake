@@ -14,6 +14,7 @@ add_library(murava_shell STATIC
   GlyphLine.cpp
   QtFileUi.cpp
   ImportDialog.cpp
+  PadPalette.cpp
   PainterCommandLine.cpp
   ${PROJECT_SOURCE_DIR}/resources/murava.qrc
 )

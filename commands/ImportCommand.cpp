@@ -35,17 +35,20 @@ bool importPicture(FileChoices& choices, const ImportTarget& target, const std::
         fail(target, decodeFailureMessage(*decoded.failure, name));
         return false;
     }
-    imaging::ImportOptions options = choices.importOptions;
-    const auto cells = target.conversion.chooseConversion(decoded.picture.pixels(), options);
-    if (!cells) return false;
-    choices.importOptions = options;
-    const auto incoming = std::make_unique<Picture>(target.picture);
-    setCellIndices(*incoming, *cells);
-    commit(target, *incoming);
-    return true;
+    return importPixels(choices, target, decoded.picture.pixels());
 }
 
 }  // namespace
+
+bool importPixels(FileChoices& choices, const ImportTarget& target, const imaging::Srgb8Image& pixels) {
+    imaging::ImportOptions options = choices.importOptions;
+    if (!target.conversion.chooseConversion(pixels, options)) return false;
+    choices.importOptions = options;
+    const auto incoming = std::make_unique<Picture>(target.picture);
+    setCellIndices(*incoming, imaging::convertPicture(pixels, options));
+    commit(target, *incoming);
+    return true;
+}
 
 void importCommand(FileChoices& choices, const ImportTarget& target) {
     static const auto filters = [] {

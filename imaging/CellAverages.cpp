@@ -67,8 +67,7 @@ struct IndexedTable {
     std::array<std::uint32_t, 256> red{}, green{}, blue{}, opacity{};
 };
 
-IndexedTable indexedTable(const Srgb8Image& image) {
-    const std::uint16_t* linear = linearFixedOfSrgb8().data();
+IndexedTable indexedTable(const Srgb8Image& image, const std::uint16_t* linear) {
     IndexedTable t;  // indices past the table read as transparent black
     for (int i = 0; i < std::min(image.colorCount, 256); ++i) {
         const std::uint32_t argb = image.colors[i];
@@ -125,13 +124,14 @@ void sumColumn(const std::uint8_t* row, const Span& span, const Pixels& px, RowS
 // Sums every source row of the picture into its cell columns.
 class RowSummer {
 public:
-    explicit RowSummer(const Srgb8Image& image) : offsets_(channelOffsets(image.layout)) {
-        if (image.layout == PixelIndexed) table_ = indexedTable(image);
+    RowSummer(const Srgb8Image& image, const Adjustments& adjustments)
+        : offsets_(channelOffsets(image.layout)), linear_(adjustedLinearFixed(adjustments)) {
+        if (image.layout == PixelIndexed) table_ = indexedTable(image, linear_.data());
     }
 
     void sum(const std::uint8_t* row, const std::array<Span, zx::Columns>& columns, RowSums& sums) const {
         sums = RowSums{};
-        const std::uint16_t* linear = linearFixedOfSrgb8().data();
+        const std::uint16_t* linear = linear_.data();
         if (offsets_.bytesPerPixel == 1 && offsets_.alpha >= 0) return sumRow(row, columns, IndexedPixels{&table_}, sums);
         if (offsets_.bytesPerPixel == 1) return sumRow(row, columns, DirectPixels<1, false>{offsets_, linear}, sums);
         if (offsets_.bytesPerPixel == 3) return sumRow(row, columns, DirectPixels<3, false>{offsets_, linear}, sums);
@@ -147,18 +147,20 @@ private:
     }
 
     ChannelOffsets offsets_;
+    LinearFixedTable linear_;  // every sample's adjusted linear light
     IndexedTable table_;
 };
 
 }  // namespace
 
-CellAverages averageCells(const Srgb8Image& image, const Placement& placement, LinearRgb padLinear) {
+CellAverages averageCells(const Srgb8Image& image, const Placement& placement, LinearRgb padLinear,
+                          const Adjustments& adjustments) {
     const auto columns = planAxis<zx::Columns>(placement.source.x, placement.source.width, placement.grid.x,
                                                placement.grid.width, image.width);
     const auto rows = planAxis<zx::Rows>(placement.source.y, placement.source.height, placement.grid.y,
                                          placement.grid.height, image.height);
     const double cellArea = (placement.source.width / placement.grid.width) * (placement.source.height / placement.grid.height);
-    const RowSummer summer(image);
+    const RowSummer summer(image, adjustments);
 
     CellAverages out{};
     RowSums rowSums;
@@ -177,6 +179,7 @@ CellAverages averageCells(const Srgb8Image& image, const Placement& placement, L
         }
         for (std::size_t c = 0; c < zx::Columns; ++c) {
             const std::size_t k = zx::cellOffset(static_cast<int>(c), r);
+            saturateSum(red[c], green[c], blue[c], opacity[c] * LinearScale, adjustments.saturation);
             const double pad = cellArea - opacity[c];  // uncovered or transparent
             const auto mean = [&](double sum, float padChannel) {
                 return static_cast<float>((sum / LinearScale + pad * padChannel) / cellArea);

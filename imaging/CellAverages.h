@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "imaging/Adjustments.h"
 #include "imaging/ColorSpaces.h"
 #include "imaging/Fit.h"
 #include "imaging/Srgb8Image.h"
@@ -18,7 +19,9 @@ struct CellAverages {
 };
 
 // The part of a cell the picture leaves uncovered (pad bars) and transparent
-// pixels both show padLinear.
-CellAverages averageCells(const Srgb8Image& image, const Placement& placement, LinearRgb padLinear);
+// pixels both show padLinear; the adjustments change the picture's pixels
+// only, never the pad colour.
+CellAverages averageCells(const Srgb8Image& image, const Placement& placement, LinearRgb padLinear,
+                          const Adjustments& adjustments = {});
 
 }  // namespace imaging

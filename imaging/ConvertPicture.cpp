@@ -15,7 +15,7 @@ CellIndices convertPicture(const Srgb8Image& image, const ImportOptions& options
         return bars;
     }
     const Placement placement = fitPicture(image.width, image.height, options.fit);
-    const CellAverages cells = averageCells(image, placement, mixes.linear[static_cast<std::size_t>(pad)]);
+    const CellAverages cells = averageCells(image, placement, mixes.linear[static_cast<std::size_t>(pad)], options.adjustments);
     if (options.dither == DitherDiffuse) return diffuseCells(cells, mixes, pad, options.strength);
     return matchCells(cells, mixes, pad);
 }

@@ -101,7 +101,8 @@ private slots:
             for (QAction* item : menu->menu()->actions()) seen << (item->isSeparator() ? QStringLiteral("-") : item->text());
         }
         const QStringList expected = {
-            "File", "New\tCtrl+N", "Open\tCtrl+O", "Import...\tCtrl+I", "Save\tCtrl+S", "-", "Quit\tCtrl+Q",
+            "File", "New\tCtrl+N", "Open\tCtrl+O", "Import...\tCtrl+I", "Paste Picture\tCtrl+V", "Save\tCtrl+S", "-",
+            "Quit\tCtrl+Q",
             "View", "ZX", "mrv", "-", "Grid",
             "Draw", "Undo\tCtrl+Z", "-", "Pen", "Pick Color", "Line", "Fill", "Circle",
         };
@@ -113,7 +114,7 @@ private slots:
         for (int id : {CommandPickColor, CommandLine, CommandFill, CommandCircle}) QVERIFY(!window->menuAction(id)->isChecked());
         QStringList keys;
         for (QShortcut* s : window->findChildren<QShortcut*>()) keys << s->key().toString();
-        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+N", "Ctrl+Q", "Ctrl+Z", "Ctrl+I"}));
+        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+N", "Ctrl+Q", "Ctrl+Z", "Ctrl+I", "Ctrl+V"}));
         for (QAction* a : window->findChildren<QAction*>()) QVERIFY(a->shortcut().isEmpty());
     }
 

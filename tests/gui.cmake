@@ -26,7 +26,7 @@ add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_te
 
 add_executable(gui_import_tests GuiImportTest.cpp)
 set_target_properties(gui_import_tests PROPERTIES AUTOMOC ON)
-target_link_libraries(gui_import_tests PRIVATE murava_shell Qt6::Test)
+target_link_libraries(gui_import_tests PRIVATE murava_shell murava_convert Qt6::Test)
 murava_warnings(gui_import_tests)
 add_test(NAME gui_import_tests COMMAND gui_import_tests)
 set_tests_properties(gui_import_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
@@ -60,4 +60,10 @@ endforeach()
 add_test(NAME repaint_window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh
          $<TARGET_FILE:repaint_tests>)
 set_tests_properties(repaint_window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")
+
+# Drag and drop and the clipboard, on a real X server (see the script).
+murava_gui_test(desktop_tests DesktopTest.cpp)
+add_test(NAME desktop COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh $<TARGET_FILE:desktop_tests>)
+set_tests_properties(desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
   ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")

@@ -18,5 +18,6 @@ enum CommandId : int {
     CommandCircle = 12,
     CommandUndo = 13,
     CommandImport = 14,
+    CommandPastePicture = 15,
     CommandCount,  // keep last: one more than the highest number
 };
