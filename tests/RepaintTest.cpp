@@ -166,6 +166,7 @@ private slots:
     // The bar as it was always painted: every field, the text with drawText.
     void statusBarLooksAsDrawnWithDrawText() {
         StatusBarWidget* status = window->statusBarWidget();
+        QVERIFY(GlyphLine(status->font(), "0123456789:()-").drawsFromGlyphs());  // not drawText itself
         const char* texts[] = {"0:0(0)", "31:23(71)", "-1:0", "32:24", "-6250:-6250", "19:8(72)", "10:11(45)", ""};
         for (const char* text : texts) {
             status->setText(text);
