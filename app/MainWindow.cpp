@@ -120,7 +120,7 @@ MainWindow::MainWindow(FileUi* ui)
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updatePasteItem);
     for (QObject* menu : menuAction(CommandPastePicture)->associatedObjects())
         if (auto* fileMenu = qobject_cast<QMenu*>(menu)) connect(fileMenu, &QMenu::aboutToShow, this, &MainWindow::updatePasteItem);
-    updatePasteItem();
+    // The paste item is set by finishStartUp: the first paint does not show the menu.
 
     centreOnScreen();
 }
@@ -296,6 +296,15 @@ void MainWindow::pastePicture() {
     (void)importPixels(core_->files, importTarget(), pixels);
 }
 
+// What the first paint does not need: the icon rendered for the window
+// system, and a look at the clipboard (the File menu looks again as it opens).
+void MainWindow::finishStartUp() {
+    if (startedUp_) return;
+    startedUp_ = true;
+    setApplicationIcon();
+    updatePasteItem();
+}
+
 // Greyed while the clipboard holds no picture.
 void MainWindow::updatePasteItem() {
     menuAction(CommandPastePicture)->setEnabled(holdsPicture(QGuiApplication::clipboard()->mimeData()));
@@ -337,11 +346,11 @@ bool MainWindow::chooseConversion(const imaging::Srgb8Image& pixels, imaging::Im
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == canvas_ && event->type() == QEvent::Paint && !iconPending_) {
-        iconPending_ = true;  // once the first paint is on the screen
-        QTimer::singleShot(0, this, [] { setApplicationIcon(); });
+    if (watched == canvas_ && event->type() == QEvent::Paint && !startUpPending_) {
+        startUpPending_ = true;  // once the first paint is on the screen
+        QTimer::singleShot(0, this, [this] { finishStartUp(); });
     }
-    if (watched == this && event->type() == QEvent::WindowActivate) setApplicationIcon();  // or active before it
+    if (watched == this && event->type() == QEvent::WindowActivate) finishStartUp();  // or active before it
     if (watched == windowHandle() && isPointerEvent(event->type())) canvas_->takeWindowMouse(event);
     if (event->type() == QEvent::MouseMove && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
         const QPoint at = centralWidget()->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());

@@ -102,11 +102,13 @@ private:
     std::array<QImage, palette::SlotCount> swatchImages_;
     std::array<SwatchWidget*, palette::EntryCount> swatches_{};
     void updatePasteItem();
+    void finishStartUp();
 
     std::array<QAction*, CommandCount> menuActions_{};
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     bool centredInFrame_ = false;
-    bool iconPending_ = false;
+    bool startUpPending_ = false;
+    bool startedUp_ = false;
 };

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <qdrawutil.h>
 
@@ -70,11 +71,9 @@ void StatusBarWidget::paintField(QPainter& painter, int field) {
     qDrawShadePanel(&painter, r, palette(), field < 2 ? false : true, 1);
     const QRect inside = r.adjusted(1, 1, -1, -1);
     if (field == 2) {
-        if (textLength_ == 0) return;  // as at start-up: no glyphs to look up yet
-        if (!textLine_) textLine_ = std::make_unique<GlyphLine>(font(), CellTextCharacters);
         if (textPen_.color() != palette().windowText().color()) textPen_ = QPen(palette().windowText().color());
         painter.setPen(textPen_);
-        textLine_->draw(painter, inside.adjusted(4, 0, 0, 0), std::string_view(text_.data(), textLength_));
+        paintText(painter, inside.adjusted(4, 0, 0, 0));
         return;
     }
     painter.save();
@@ -82,6 +81,21 @@ void StatusBarWidget::paintField(QPainter& painter, int field) {
     const QImage& image = images_[static_cast<std::size_t>(field)];
     painter.drawImage(r.right() + 1 - image.width(), r.top() + (r.height() - image.height()) / 2, image);
     painter.restore();
+}
+
+// Until the glyphs are looked up, which waits until the paint that first
+// shows a text is done (it may be the window's first), drawText draws it.
+void StatusBarWidget::paintText(QPainter& painter, const QRect& box) {
+    const std::string_view text(text_.data(), textLength_);
+    if (textLine_) return textLine_->draw(painter, box, text);
+    if (text.empty()) return;
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    if (lookupPending_) return;
+    lookupPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        textLine_ = std::make_unique<GlyphLine>(font(), CellTextCharacters);
+        lookupPending_ = false;
+    });
 }
 
 // The tooltip hides a second after it shows.

@@ -30,10 +30,12 @@ protected:
 
 private:
     void paintField(QPainter& painter, int field);
+    void paintText(QPainter& painter, const QRect& box);
 
     std::array<QImage, 2> images_;
-    std::unique_ptr<GlyphLine> textLine_;
-    QPen textPen_;  // kept, as a new pen each paint would be allocated  // made at the first paint, again when the font changes
+    std::unique_ptr<GlyphLine> textLine_;  // made after the first text's paint, again after a font change
+    bool lookupPending_ = false;
+    QPen textPen_;  // kept, as a new pen each paint would be allocated
     std::array<char, 64> text_{};
     std::size_t textLength_ = 0;
 };

@@ -57,25 +57,27 @@ public:
     }
 };
 
-// Mapped: the first expose. Painted: once the expose's paint and flush are
-// done, which the event loop reaches only after them.
+// Mapped: the first expose. Painted: once Qt has handled that expose, which
+// paints the window and flushes it to the server before it returns.
 class FirstPaint : public QObject {
 public:
     FirstPaint(QWindow* window, long long started) : window_(window), started_(started) { window->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Expose || !window_->isExposed() || mapped_) return false;
-        mapped_ = nowMicroseconds() - started_;
-        QTimer::singleShot(0, this, [this] {
-            std::printf("%lld %lld\n", mapped_, nowMicroseconds() - started_);
-            QCoreApplication::exit(0);
-        });
-        return false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Expose || !window_->isExposed() || done_) return false;
+        done_ = true;
+        const long long mapped = nowMicroseconds() - started_;
+        watched->event(event);
+        const long long painted = nowMicroseconds() - started_;
+        std::printf("%lld %lld\n", mapped, painted);
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return true;  // handled here
     }
 
 private:
     QWindow* window_;
     long long started_;
-    long long mapped_ = 0;
+    bool done_ = false;
 };
 
 int runWindow(int argc, char** argv, bool painter, long long started) {
