@@ -11,6 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   libpng-dev zlib1g-dev
+  libgif-dev libwebp-dev libtiff-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
@@ -55,6 +56,9 @@ fuzz() {
     echo "Fuzzing $(basename "$target") for 20 s"
     mkdir -p "build-fuzz/corpus-$(basename "$target")"
     head -c 768 /dev/zero > "build-fuzz/corpus-$(basename "$target")/seed-768"
+    # A decoder's target starts from small valid files of its form.
+    local seeds="tests/fuzz/seeds/$(basename "$target" | sed -n 's/^fuzz_decode_//p')"
+    [ "$seeds" = tests/fuzz/seeds/ ] || [ ! -d "$seeds" ] || cp "$seeds"/* "build-fuzz/corpus-$(basename "$target")/"
     "$target" -max_total_time=20 -max_len=1024 "build-fuzz/corpus-$(basename "$target")" \
       > "build-fuzz/$(basename "$target").log" 2>&1 || { tail -n 40 "build-fuzz/$(basename "$target").log"; return 1; }
     tail -n 2 "build-fuzz/$(basename "$target").log"
