@@ -17,8 +17,9 @@ packages=(
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
   pasmo z80asm libz80ex-dev opense-basic
-  xvfb xauth desktop-file-utils openbox
+  xvfb xauth desktop-file-utils openbox xclip
   dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info qt6-image-formats-plugins x11-utils
+  x11-apps imagemagick xdotool fuse-emulator-sdl  # scripts/readme_pictures.sh
 )
 
 install_missing() {
@@ -100,7 +101,12 @@ case "${1:-}" in
   bench)
     install_missing
     build build -DCMAKE_BUILD_TYPE=Release
-    for b in build/bench/murava_*bench; do QT_QPA_PLATFORM=offscreen "$b"; done
+    for b in build/bench/murava_*bench; do
+      [ "$b" = build/bench/murava_startup_bench ] || QT_QPA_PLATFORM=offscreen "$b"
+    done
+    # The window on a real X server: the GUI paths, and start-up to the first paint.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb build/bench/murava_gui_bench
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/murava_startup_bench
     bench/import_vs_imagemagick.sh build
     bench/decode_goals.sh build
     ;;

@@ -46,7 +46,7 @@ bool importPicture(FileChoices& choices, const ImportTarget& target, const std::
         return false;
     }
     imaging::ImportOptions options = choices.importOptions;
-    if (!target.conversion.chooseConversion(preview->pixels(), options)) return false;
+    if (!target.conversion.chooseReducedConversion(preview->copy(), options)) return false;
     preview.reset();
     choices.importOptions = options;
     const PictureCells cells = importedCells(name, options);
@@ -61,6 +61,16 @@ bool importPicture(FileChoices& choices, const ImportTarget& target, const std::
 }
 
 }  // namespace
+
+bool importPixels(FileChoices& choices, const ImportTarget& target, const imaging::Srgb8Image& pixels) {
+    imaging::ImportOptions options = choices.importOptions;
+    if (!target.conversion.chooseConversion(pixels, options)) return false;
+    choices.importOptions = options;
+    const auto incoming = std::make_unique<Picture>(target.picture);
+    setCellIndices(*incoming, imaging::convertPicture(pixels, options));
+    commit(target, *incoming);
+    return true;
+}
 
 void importCommand(FileChoices& choices, const ImportTarget& target) {
     static const auto filters = [] {

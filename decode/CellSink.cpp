@@ -24,7 +24,9 @@ void CellSink::begin(const PictureShape& shape) {
     const PictureSize upright = uprightSize({shape.width, shape.height}, shape.orientation);
     sums_.begin(shape.width, shape.height, shape.orientation, imaging::fitPicture(upright.width, upright.height, fit_));
     const imaging::SampleTransfer transfer = transferOf(shape.transfer);
-    table8_ = transfer == imaging::SampleTransfer{} ? imaging::srgbTable8() : imaging::linearTable8(transfer);
+    table8_ = transfer == imaging::SampleTransfer{} && adjustments_ == imaging::Adjustments{}
+                  ? imaging::srgbTable8()
+                  : imaging::linearTable8(transfer, adjustments_);
     table16_.clear();
     indexedColors_ = nullptr;
     indexedCount_ = -1;
@@ -46,7 +48,7 @@ void CellSink::row(int y, const RowSamples& row) {
     const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
     const std::uint16_t* t8 = table8_.data();
     const bool deep = isSixteenBit(row.layout);
-    if (deep && table16_.empty()) table16_ = linearTable16(transferOf(shape_.transfer));
+    if (deep && table16_.empty()) table16_ = linearTable16(transferOf(shape_.transfer), adjustments_);
     const float* t16 = table16_.data();
     switch (row.layout) {
     case SamplesGrey8: return sums_.addRow(y, Bytes8Pixels<1, false>{bytes, Grey, t8});

@@ -14,18 +14,22 @@ namespace decode {
 
 class CellSink : public RowSink {
 public:
-    explicit CellSink(imaging::FitMode fit) : fit_(fit) {}
+    explicit CellSink(imaging::FitMode fit, const imaging::Adjustments& adjustments = {})
+        : fit_(fit), adjustments_(adjustments) {}
     void begin(const PictureShape& shape) override;
     void row(int y, const RowSamples& row) override;
 
     // Every row of the shape has come.
     bool complete() const { return begun_ && rows_ == shape_.height; }
-    imaging::CellAverages averages(imaging::LinearRgb padLinear) const { return sums_.averages(padLinear); }
+    imaging::CellAverages averages(imaging::LinearRgb padLinear) const {
+        return sums_.averages(padLinear, adjustments_.saturation);
+    }
 
 private:
     const imaging::IndexedTable& tableOf(const RowSamples& row);
 
     imaging::FitMode fit_;
+    imaging::Adjustments adjustments_;
     PictureShape shape_;
     bool begun_ = false;
     int rows_ = 0;

@@ -28,7 +28,8 @@ void PreviewSink::begin(const PictureShape& shape) {
     width_ = std::max(1, upright.width / factor_);
     height_ = std::max(1, upright.height / factor_);
     sums_.assign(std::size_t(width_) * std::size_t(height_), Sum{});
-    rgba_.clear();
+    copy_ = {};
+    made_ = false;
     const imaging::SampleTransfer transfer{shape.transfer.srgb, shape.transfer.gamma};
     table8_ = imaging::linearTable8(transfer);
     table16_.clear();
@@ -73,14 +74,18 @@ void PreviewSink::row(int y, const RowSamples& row) {
     }
 }
 
-imaging::Srgb8Image PreviewSink::pixels() {
+const imaging::ReducedCopy& PreviewSink::copy() {
     using namespace imaging;
-    if (rgba_.empty() && !sums_.empty()) {
-        rgba_.resize(sums_.size() * 4);
+    if (!made_ && !sums_.empty()) {
+        made_ = true;
+        copy_.rgba.resize(sums_.size() * 4);
+        copy_.width = width_;
+        copy_.height = height_;
+        copy_.factor = factor_;
         const double area = double(factor_) * factor_;
         for (std::size_t i = 0; i < sums_.size(); ++i) {
             const Sum& s = sums_[i];
-            std::uint8_t* p = rgba_.data() + i * 4;
+            std::uint8_t* p = copy_.rgba.data() + i * 4;
             // Straight colour: the opacity-weighted mean of the visible pixels.
             const double scale = s.opacity > 0 ? 1.0 / (s.opacity * LinearScale) : 0;
             p[0] = srgb8FromLinear(static_cast<float>(s.red * scale));
@@ -89,7 +94,7 @@ imaging::Srgb8Image PreviewSink::pixels() {
             p[3] = static_cast<std::uint8_t>(std::clamp(s.opacity / area * 255 + 0.5, 0.0, 255.0));
         }
     }
-    return {rgba_.data(), width_, height_, static_cast<std::ptrdiff_t>(width_) * 4, PixelRgba};
+    return copy_;
 }
 
 }  // namespace decode

@@ -5,6 +5,7 @@
 #include "decode/RowSink.h"
 #include "imaging/LinearSamples.h"
 #include "imaging/PixelReaders.h"
+#include "imaging/ReducedCopy.h"
 #include "imaging/Srgb8Image.h"
 
 // A reduced, upright copy of a picture for the import dialog's live
@@ -21,8 +22,10 @@ public:
     void begin(const PictureShape& shape) override;
     void row(int y, const RowSamples& row) override;
 
-    // Valid while this sink lives and gets no more rows; RGBA, straight alpha.
-    imaging::Srgb8Image pixels();
+    // The copy, once every row has come: RGBA, straight alpha, as
+    // imaging::reducedCopy makes it of a picture in memory.
+    const imaging::ReducedCopy& copy();
+    imaging::Srgb8Image pixels() { return copy().view(); }  // valid while this sink lives
     int factor() const { return factor_; }
 
 private:
@@ -36,7 +39,8 @@ private:
     int factor_ = 1;
     int width_ = 0, height_ = 0;  // of the copy, upright
     std::vector<Sum> sums_;
-    std::vector<std::uint8_t> rgba_;
+    imaging::ReducedCopy copy_;
+    bool made_ = false;
     imaging::LinearTable8 table8_{};
     std::vector<float> table16_;
     imaging::IndexedTable indexed_;

@@ -12,7 +12,7 @@
 
 PictureCells importedCells(const std::string& name, const imaging::ImportOptions& options) {
     try {
-        const auto sink = std::make_unique<decode::CellSink>(options.fit);
+        const auto sink = std::make_unique<decode::CellSink>(options.fit, options.adjustments);
         if (const auto failure = decode::decodePictureFile(name, decode::importRequest(), *sink))
             return decodeFailureMessage(*failure, name);
         if (!sink->complete()) return decodeFailureMessage(DecodeDamaged, name);

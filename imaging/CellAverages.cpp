@@ -5,11 +5,13 @@
 
 namespace imaging {
 
-CellAverages averageCells(const Srgb8Image& image, const Placement& placement, LinearRgb padLinear) {
+CellAverages averageCells(const Srgb8Image& image, const Placement& placement, LinearRgb padLinear,
+                          const Adjustments& adjustments) {
     CellSums sums;
     sums.begin(image.width, image.height, 1, placement);
     const ChannelOffsets o = channelOffsets(image.layout);
-    const std::uint16_t* linear = srgbTable8().data();
+    const LinearFixedTable table8 = adjustedLinearFixed(adjustments);  // every sample's adjusted linear light
+    const std::uint16_t* linear = table8.data();
     IndexedTable table;
     if (image.layout == PixelIndexed) table = indexedTable(image.colors, image.colorCount, linear);
     for (int y = 0; y < image.height; ++y) {
@@ -25,7 +27,7 @@ CellAverages averageCells(const Srgb8Image& image, const Placement& placement, L
         else
             sums.addRow(y, Bytes8Pixels<4, false>{row, o, linear});
     }
-    return sums.averages(padLinear);
+    return sums.averages(padLinear, adjustments.saturation);
 }
 
 }  // namespace imaging

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "imaging/Adjustments.h"
 #include "imaging/ColorSpaces.h"
 #include "imaging/Fit.h"
 #include "imaging/Srgb8Image.h"
@@ -20,8 +21,10 @@ struct CellAverages {
 };
 
 // The part of a cell the picture leaves uncovered (pad bars) and transparent
-// pixels both show padLinear. The rows of a picture in memory go through the
-// same cell sums (CellSums.h) as a decoder's.
-CellAverages averageCells(const Srgb8Image& image, const Placement& placement, LinearRgb padLinear);
+// pixels both show padLinear; the adjustments change the picture's pixels
+// only, never the pad colour. The rows of a picture in memory go through
+// the same cell sums (CellSums.h) as a decoder's.
+CellAverages averageCells(const Srgb8Image& image, const Placement& placement, LinearRgb padLinear,
+                          const Adjustments& adjustments = {});
 
 }  // namespace imaging

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imaging/Adjustments.h"
 #include "imaging/ColorSpaces.h"
 
 namespace imaging {
@@ -116,10 +117,11 @@ void CellSums::closeCells(int y) {
     while (nextAcross_ < acrossCount_ && across_[static_cast<std::size_t>(nextAcross_)].last <= y) ++nextAcross_;
 }
 
-CellAverages CellSums::averages(LinearRgb padLinear) const {
+CellAverages CellSums::averages(LinearRgb padLinear, float saturation) const {
     CellAverages out{};
     for (std::size_t k = 0; k < zx::CellCount; ++k) {
-        const Sums& s = cells_[k];
+        Sums s = cells_[k];
+        saturateSum(s.red, s.green, s.blue, s.opacity * LinearScale, saturation);
         const double pad = cellArea_ - s.opacity;  // uncovered or transparent
         const auto mean = [&](double sum, float padChannel) {
             return static_cast<float>((sum / LinearScale + pad * padChannel) / cellArea_);

@@ -36,8 +36,9 @@ public:
     void addRow(int y, const Pixels& px);
 
     // The part of a cell the picture leaves uncovered (pad bars) and
-    // transparent pixels both show padLinear.
-    CellAverages averages(LinearRgb padLinear) const;
+    // transparent pixels both show padLinear; the saturation adjustment,
+    // a linear map, applies to each cell's sums (Adjustments.h).
+    CellAverages averages(LinearRgb padLinear, float saturation = 1) const;
 
 private:
     static constexpr int MaxCells = zx::Columns;

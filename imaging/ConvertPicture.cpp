@@ -14,7 +14,7 @@ CellIndices convertPicture(const Srgb8Image& image, const ImportOptions& options
         return bars;
     }
     const Placement placement = fitPicture(image.width, image.height, options.fit);
-    return matchAverages(averageCells(image, placement, padLinearOf(options)), options);
+    return matchAverages(averageCells(image, placement, padLinearOf(options), options.adjustments), options);
 }
 
 LinearRgb padLinearOf(const ImportOptions& options) {

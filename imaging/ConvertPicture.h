@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/Adjustments.h"
 #include "imaging/CellAverages.h"
 #include "imaging/Diffusion.h"
 #include "imaging/Fit.h"
@@ -18,9 +19,11 @@ struct ImportOptions {
     MatchTerms match = MatchScreen;
     DitherMode dither = DitherNone;
     float strength = 1;  // of the diffusion, 0..1
+    Adjustments adjustments;  // of the picture's pixels, before the cell averages
 };
 
-// fit -> cell averages in linear light -> match (or diffuse) in OKLab.
+// fit -> adjustments and cell averages in linear light -> match (or diffuse)
+// in OKLab.
 CellIndices convertPicture(const Srgb8Image& image, const ImportOptions& options);
 
 // The linear light of the pad colour, and the last steps of the import for

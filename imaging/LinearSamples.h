@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/Adjustments.h"
+
 // The one place a stored sample value becomes linear light. Every table the
 // cell sums read is built here from linearOfEncoded, so a change to how
 // samples are read (a file's own gamma, a user's adjustment) is made once.
@@ -19,16 +21,18 @@ struct SampleTransfer {
     friend bool operator==(const SampleTransfer&, const SampleTransfer&) = default;
 };
 
-// One encoded sample, 0..1, to linear light 0..1.
-double linearOfEncoded(double encoded, const SampleTransfer& transfer);
+// One encoded sample, 0..1, to linear light 0..1, after the per-channel
+// adjustments (Adjustments.h) on the encoded value.
+double linearOfEncoded(double encoded, const SampleTransfer& transfer, const Adjustments& adjustments = {});
 
 // All 256 values of an 8-bit sample, rounded to whole LinearScale units as
-// linearFixedOfSrgb8 is, so that sums of them are exact.
+// linearFixedOfSrgb8 is, so that sums of them are exact (for sRGB, exactly
+// adjustedLinearFixed's table).
 using LinearTable8 = std::array<std::uint16_t, 256>;
-LinearTable8 linearTable8(const SampleTransfer& transfer);
-const LinearTable8& srgbTable8();  // the sRGB one, built once
+LinearTable8 linearTable8(const SampleTransfer& transfer, const Adjustments& adjustments = {});
+const LinearTable8& srgbTable8();  // the sRGB one without adjustments, built once
 
 // All 65536 values of a 16-bit sample, unrounded.
-std::vector<float> linearTable16(const SampleTransfer& transfer);
+std::vector<float> linearTable16(const SampleTransfer& transfer, const Adjustments& adjustments = {});
 
 }  // namespace imaging

@@ -15,20 +15,19 @@
 
 namespace {
 
-// Converts with the options it is given, after changing them as a user would.
+// Answers with the options it is given, after changing them as a user would.
 struct FakeConversionUi : ConversionUi {
     bool cancel = false;
     std::optional<imaging::MatchTerms> chosenMatch;
     std::vector<std::pair<int, int>> sizes;  // of the pictures it was shown
     std::vector<imaging::ImportOptions> offered;
 
-    std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
-                                                         imaging::ImportOptions& options) override {
+    bool chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) override {
         sizes.emplace_back(pixels.width, pixels.height);
         offered.push_back(options);
-        if (cancel) return std::nullopt;
+        if (cancel) return false;
         if (chosenMatch) options.match = *chosenMatch;
-        return imaging::convertPicture(pixels, options);
+        return true;
     }
 };
 
