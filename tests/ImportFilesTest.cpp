@@ -514,3 +514,23 @@ TEST_F(ImportFilesTest, NoMemoryIsTooLarge) {
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// A file's rows through the decoder give the cells the same picture in
+// memory gives, with every adjustment: both read samples through the one
+// linearisation and the same cell sums.
+TEST_F(ImportFilesTest, AFileAndItsPixelsGiveTheSameCellsWithAdjustments) {
+    QImage image(200, 150, QImage::Format_RGB888);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) image.setPixel(x, y, qRgb((x * 9) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+    ASSERT_TRUE(image.save(QString::fromUtf8(dir.file("pic.png"))));
+    const imaging::Srgb8Image pixels{image.constBits(), 200, 150, image.bytesPerLine(), imaging::PixelRgb};
+    const imaging::Adjustments cases[] = {{}, {0.2f, 1, 1, 1}, {0, 1.6f, 1, 1}, {0, 1, 2.2f, 1}, {0, 1, 1, 0.3f}, {-0.1f, 0.8f, 0.7f, 2.5f}};
+    for (const imaging::Adjustments& a : cases)
+        for (imaging::FitMode fit : {imaging::FitCrop, imaging::FitPad}) {
+            options.adjustments = a;
+            options.fit = fit;
+            Picture picture;
+            ASSERT_EQ(import(picture, "pic.png"), std::nullopt);
+            EXPECT_EQ(picture.cells, imaging::convertPicture(pixels, options)) << a.brightness << " " << a.contrast << " " << a.gamma << " " << a.saturation;
+        }
+}
