@@ -485,6 +485,9 @@ TEST_F(ImportFilesTest, TransparentPixelsImportAsThePadIndex) {
 // Running out of memory while importing is a picture too large, never an
 // abort: a large picture under a small address-space limit, in a child.
 TEST_F(ImportFilesTest, NoMemoryIsTooLarge) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves its shadow memory and stops on a failed allocation by design";
+#endif
     QImage big(3000, 3000, QImage::Format_RGB32);
     big.fill(qRgb(10, 200, 30));
     QImageWriter writer(QString::fromUtf8(dir.file("big.jpg")), "jpeg");
