@@ -47,6 +47,7 @@ void PreviewSink::add(int y, const Pixels& px) {
         s.green += Pixels::OpacityUnit * static_cast<double>(px.green(x));
         s.blue += Pixels::OpacityUnit * static_cast<double>(px.blue(x));
         s.opacity += Pixels::Opaque ? 1.0 : Pixels::OpacityUnit * static_cast<double>(px.opacity(x));
+        s.pixels += 1;
     }
 }
 
@@ -82,7 +83,6 @@ const imaging::ReducedCopy& PreviewSink::copy() {
         copy_.width = width_;
         copy_.height = height_;
         copy_.factor = factor_;
-        const double area = double(factor_) * factor_;
         for (std::size_t i = 0; i < sums_.size(); ++i) {
             const Sum& s = sums_[i];
             std::uint8_t* p = copy_.rgba.data() + i * 4;
@@ -91,7 +91,7 @@ const imaging::ReducedCopy& PreviewSink::copy() {
             p[0] = srgb8FromLinear(static_cast<float>(s.red * scale));
             p[1] = srgb8FromLinear(static_cast<float>(s.green * scale));
             p[2] = srgb8FromLinear(static_cast<float>(s.blue * scale));
-            p[3] = static_cast<std::uint8_t>(std::clamp(s.opacity / area * 255 + 0.5, 0.0, 255.0));
+            p[3] = static_cast<std::uint8_t>(std::clamp(s.opacity / std::max(s.pixels, 1.0) * 255 + 0.5, 0.0, 255.0));
         }
     }
     return copy_;

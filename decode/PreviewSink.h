@@ -31,6 +31,7 @@ public:
 private:
     struct Sum {
         double red = 0, green = 0, blue = 0, opacity = 0;  // opacity 0..1 per pixel
+        double pixels = 0;  // in the block (fewer than factor squared where the picture is narrower)
     };
     template <typename Pixels>
     void add(int y, const Pixels& px);

@@ -75,3 +75,16 @@ TEST(PreviewSink, TransparencyIsKept) {
     EXPECT_EQ(pixelAt(copy, 1, 5), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
     EXPECT_EQ(pixelAt(copy, 2, 5)[3], 0);
 }
+
+// A picture narrower than the reduction, one pixel wide and very tall:
+// its blocks hold fewer pixels than the factor squared, and stay opaque.
+TEST(PreviewSink, ANarrowPictureStaysOpaque) {
+    decode::PreviewSink sink;
+    sink.begin({1, 3'000'000, 1, {}});
+    const std::uint8_t grey[3] = {188, 188, 188};
+    for (int y = 0; y < 3'000'000; ++y) sink.row(y, {grey, decode::SamplesRgb8});
+    const imaging::Srgb8Image copy = sink.pixels();
+    ASSERT_EQ(copy.width, 1);
+    EXPECT_LE(std::size_t(copy.height), decode::PreviewSink::MostPixels);
+    EXPECT_EQ(pixelAt(copy, 0, copy.height / 2), (std::array<std::uint8_t, 4>{188, 188, 188, 255}));
+}
