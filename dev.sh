@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   libpng-dev zlib1g-dev
   libgif-dev libwebp-dev libtiff-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs webp
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils
@@ -101,8 +102,14 @@ case "${1:-}" in
   bench)
     install_missing
     build build -DCMAKE_BUILD_TYPE=Release
-    for b in build/bench/murava_*bench; do QT_QPA_PLATFORM=offscreen "$b"; done
+    for b in build/bench/murava_*bench; do
+      [ "$b" = build/bench/murava_startup_bench ] || QT_QPA_PLATFORM=offscreen "$b"
+    done
+    # The window on a real X server: the GUI paths, and start-up to the first paint.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb build/bench/murava_gui_bench
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/murava_startup_bench
     bench/import_vs_imagemagick.sh build
+    bench/decode_goals.sh build
     bench/motion_bench.sh build
     ;;
   package)

@@ -40,8 +40,11 @@ QImage sourceImage(const imaging::ReducedCopy& copy) {
 }  // namespace
 
 ImportDialog::ImportDialog(const imaging::Srgb8Image& pixels, const imaging::ImportOptions& options, QWidget* parent)
-    : QDialog(parent), reduced_(imaging::reducedCopy(pixels, PreviewWidth, PreviewHeight)),
-      preview_(std::make_unique<Picture>()), renderer_(std::make_unique<Renderer>(*preview_)) {
+    : ImportDialog(imaging::reducedCopy(pixels, PreviewWidth, PreviewHeight), options, parent) {}
+
+ImportDialog::ImportDialog(imaging::ReducedCopy reduced, const imaging::ImportOptions& options, QWidget* parent)
+    : QDialog(parent), reduced_(std::move(reduced)), preview_(std::make_unique<Picture>()),
+      renderer_(std::make_unique<Renderer>(*preview_)) {
     setWindowTitle(QStringLiteral("Import picture"));
     auto* form = new QFormLayout;
     for (const imaging::ImportOptionRow& row : imaging::ImportOptionTable)

@@ -30,6 +30,8 @@ class ImportDialog : public QDialog {
     Q_OBJECT
 public:
     ImportDialog(const imaging::Srgb8Image& pixels, const imaging::ImportOptions& options, QWidget* parent);
+    // From a copy already reduced (by the decoder of a picture file).
+    ImportDialog(imaging::ReducedCopy reduced, const imaging::ImportOptions& options, QWidget* parent);
     ~ImportDialog() override;
 
     imaging::ImportOptions options() const;

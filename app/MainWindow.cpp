@@ -15,9 +15,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
+#include "app/Application.h"
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
 #include "app/ImportDialog.h"
@@ -45,6 +47,17 @@ protected:
         if (statusBar) statusBar->setGeometry(0, height() - StatusBarWidget::Height, width(), StatusBarWidget::Height);
     }
 };
+
+// The PNG the build renders of the icon's SVG for the screen's density: 16,
+// 24 or 32 pixels for the 16-pixel button. Decoding one small PNG is what
+// the first paint needs; parsing and rendering the SVG costs several times
+// that, and loading every size twice as much again.
+QIcon toolIcon(const char* name) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal density = screen ? screen->devicePixelRatio() : 1;
+    const int size = density >= 1.75 ? 32 : density >= 1.25 ? 24 : 16;
+    return QIcon(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1StringView(name)).arg(size));
+}
 
 // The local files among what is dragged or copied, in their order.
 QStringList localFiles(const QMimeData* data) {
@@ -78,7 +91,6 @@ MainWindow::MainWindow(FileUi* ui)
     core_->renderer.setDisplay(this);
 
     setWindowTitle(QStringLiteral("Murava painter 0.9a"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/murava.svg")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(WindowWidth, WindowHeight);
@@ -110,7 +122,7 @@ MainWindow::MainWindow(FileUi* ui)
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updatePasteItem);
     for (QObject* menu : menuAction(CommandPastePicture)->associatedObjects())
         if (auto* fileMenu = qobject_cast<QMenu*>(menu)) connect(fileMenu, &QMenu::aboutToShow, this, &MainWindow::updatePasteItem);
-    updatePasteItem();
+    // The paste item is set by finishStartUp: the first paint does not show the menu.
 
     centreOnScreen();
 }
@@ -172,13 +184,19 @@ void MainWindow::buildMenus() {
             menus[row.menu]->addSeparator();
             continue;
         }
-        QAction* action = menus[row.menu]->addAction(QString::fromLatin1(row.text));
-        const int id = row.id;
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
-        if (id == CommandViewZx || id == CommandViewIndexed) views->addAction(action);
-        action->setCheckable(id == CommandViewZx || id == CommandViewIndexed || id == CommandGrid || isToolCommand(id));
-        menuActions_[static_cast<std::size_t>(id)] = action;
+        const bool isView = row.id == CommandViewZx || row.id == CommandViewIndexed;
+        QAction* action = addMenuItem(menus[row.menu], row.text, row.id, isView || row.id == CommandGrid);
+        if (isView) views->addAction(action);
     }
+    for (const ToolRow& tool : ToolRows) addMenuItem(menus[DrawMenu], tool.menuText, tool.id, true);
+}
+
+QAction* MainWindow::addMenuItem(QMenu* menu, const char* text, int id, bool checkable) {
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    action->setCheckable(checkable);
+    menuActions_[static_cast<std::size_t>(id)] = action;
+    return action;
 }
 
 void MainWindow::buildShortcuts() {
@@ -197,13 +215,15 @@ void MainWindow::buildToolBar(QWidget* client) {
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->layout()->setContentsMargins(2, 2, 2, 2);  // so the column stays left of the canvas at x = 30
-    for (const ToolButtonRow& row : ToolButtonRows) {
-        QAction* action = toolBar_->addAction(QIcon(QString::fromLatin1(row.icon)), QString::fromLatin1(row.toolTip));
-        action->setToolTip(QString::fromLatin1(row.toolTip));
-        const int id = row.id;
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
-    }
+    for (const ToolRow* tool : ToolBarOrder) addToolButton(tool->icon, tool->toolTip, tool->id);
+    for (const ToolButtonRow& row : CommandButtonRows) addToolButton(row.icon, row.toolTip, row.id);
     toolBar_->setGeometry(QRect(QPoint(0, 0), toolBar_->sizeHint()));
+}
+
+void MainWindow::addToolButton(const char* icon, const char* toolTip, int id) {
+    QAction* action = toolBar_->addAction(toolIcon(icon), QString::fromLatin1(toolTip));
+    action->setToolTip(QString::fromLatin1(toolTip));
+    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
 }
 
 void MainWindow::runCommand(int id) {
@@ -211,7 +231,7 @@ void MainWindow::runCommand(int id) {
     switch (id) {
     case CommandNew:
         core.picture.newPicture(core.tools.leftColor);
-        core.renderer.redrawView();
+        core.renderer.updateView();
         break;
     case CommandOpen: openCommand(core.files, *ui_, core.picture, core.renderer); break;
     case CommandImport: importCommand(core.files, importTarget()); break;
@@ -223,13 +243,13 @@ void MainWindow::runCommand(int id) {
     case CommandGrid:
         core.renderer.gridShown = !core.renderer.gridShown;
         menuAction(CommandGrid)->setChecked(core.renderer.gridShown);
-        core.renderer.redrawView();
+        core.renderer.updateView();
         break;
     case CommandUndo:
-        if (core.picture.restoreUndo()) core.renderer.redrawView();
+        if (core.picture.restoreUndo()) core.renderer.updateView();
         break;
     default:
-        if (isToolCommand(id)) chooseTool(id);
+        if (findTool(id)) chooseTool(id);
         break;
     }
 }
@@ -278,6 +298,15 @@ void MainWindow::pastePicture() {
     (void)importPixels(core_->files, importTarget(), pixels);
 }
 
+// What the first paint does not need: the icon rendered for the window
+// system, and a look at the clipboard (the File menu looks again as it opens).
+void MainWindow::finishStartUp() {
+    if (startedUp_) return;
+    startedUp_ = true;
+    setApplicationIcon();
+    updatePasteItem();
+}
+
 // Greyed while the clipboard holds no picture.
 void MainWindow::updatePasteItem() {
     menuAction(CommandPastePicture)->setEnabled(holdsPicture(QGuiApplication::clipboard()->mimeData()));
@@ -286,13 +315,13 @@ void MainWindow::updatePasteItem() {
 // Choosing a tool forgets a pending anchor and redraws nothing.
 void MainWindow::chooseTool(int id) {
     core_->tools.selectTool(id);
-    for (int tool = CommandPen; tool <= CommandCircle; ++tool) menuAction(tool)->setChecked(tool == id);
+    for (const ToolRow& tool : ToolRows) menuAction(tool.id)->setChecked(tool.id == id);
 }
 
 void MainWindow::chooseView(int id) {
     menuAction(id)->setChecked(true);
-    core_->renderer.viewMode = static_cast<ViewMode>(id);
-    core_->renderer.redrawView();
+    core_->renderer.viewMode = id == CommandViewZx ? ViewZx : ViewIndexed;
+    core_->renderer.updateView();
 }
 
 const QImage& MainWindow::swatchImage(int index) const {
@@ -303,7 +332,7 @@ void MainWindow::setStatusText(std::string_view text) { statusBar_->setText(text
 void MainWindow::showLeftColor(int index) { statusBar_->setFieldImage(0, swatchImage(index)); }
 void MainWindow::showRightColor(int index) { statusBar_->setFieldImage(1, swatchImage(index)); }
 void MainWindow::showMessage(std::string_view title, std::string_view text) { ui_->showMessage(title, text); }
-void MainWindow::showCanvas() { canvas_->update(); }
+void MainWindow::showCanvas(const CellMask& changed) { canvas_->showCells(changed); }
 
 ImportTarget MainWindow::importTarget() {
     return {core_->picture, core_->renderer, *ui_, static_cast<ConversionUi&>(*this)};
@@ -319,7 +348,20 @@ bool MainWindow::chooseConversion(const imaging::Srgb8Image& pixels, imaging::Im
     return true;
 }
 
+bool MainWindow::chooseReducedConversion(const imaging::ReducedCopy& preview, imaging::ImportOptions& options) {
+    ImportDialog dialog(preview, options, this);
+    dialog.showFrameCount(std::exchange(importFrames_, 1));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    options = dialog.options();
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Paint && !startUpPending_) {
+        startUpPending_ = true;  // once the first paint is on the screen
+        QTimer::singleShot(0, this, [this] { finishStartUp(); });
+    }
+    if (watched == this && event->type() == QEvent::WindowActivate) finishStartUp();  // or active before it
     if (watched == windowHandle() && isPointerEvent(event->type())) canvas_->takeWindowMouse(event);
     if (event->type() == QEvent::MouseMove && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
         const QPoint at = centralWidget()->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());

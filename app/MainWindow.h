@@ -17,6 +17,7 @@
 #include "view/Renderer.h"
 
 class QAction;
+class QMenu;
 class QToolBar;
 class CanvasWidget;
 class MenuMarkStyle;
@@ -77,8 +78,9 @@ private:
     void showLeftColor(int index) override;
     void showRightColor(int index) override;
     void showMessage(std::string_view title, std::string_view text) override;
-    void showCanvas() override;
+    void showCanvas(const CellMask& changed) override;
     bool chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) override;
+    bool chooseReducedConversion(const imaging::ReducedCopy& preview, imaging::ImportOptions& options) override;
     void noteFrames(int frames) override { importFrames_ = frames; }
     ImportTarget importTarget();
 
@@ -87,6 +89,8 @@ private:
     void buildMenus();
     void buildShortcuts();
     void buildToolBar(QWidget* client);
+    QAction* addMenuItem(QMenu* menu, const char* text, int id, bool checkable);
+    void addToolButton(const char* icon, const char* toolTip, int id);
     void chooseTool(int id);
     void chooseView(int id);
     void updateColorTip(int clientX);
@@ -100,11 +104,14 @@ private:
     std::array<QImage, palette::SlotCount> swatchImages_;
     std::array<SwatchWidget*, palette::EntryCount> swatches_{};
     void updatePasteItem();
+    void finishStartUp();
 
-    std::array<QAction*, CommandPastePicture + 1> menuActions_{};
+    std::array<QAction*, CommandCount> menuActions_{};
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     bool centredInFrame_ = false;
+    bool startUpPending_ = false;
+    bool startedUp_ = false;
     int importFrames_ = 1;  // of the picture being imported, for its dialog
 };

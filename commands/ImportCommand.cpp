@@ -7,7 +7,8 @@
 
 #include "files/FileNames.h"
 #include "decode/AnimatedForm.h"
-#include "decode/QtImageReader.h"
+#include "decode/DecodePicture.h"
+#include "decode/PreviewSink.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"
 
@@ -30,14 +31,35 @@ void commit(const ImportTarget& target, const Picture& incoming) {
     target.renderer.redrawView();
 }
 
+// The choices are made on a reduced copy; the cells imported are then
+// decoded again from the file, row by row, with the options chosen.
 bool importPicture(FileChoices& choices, const ImportTarget& target, const std::string& name) {
-    const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
-    if (decoded.failure) {
-        fail(target, decodeFailureMessage(*decoded.failure, name));
+    std::optional<DecodeFailure> failure;
+    std::unique_ptr<decode::PreviewSink> preview;
+    try {
+        preview = std::make_unique<decode::PreviewSink>();
+        failure = decode::decodePictureFile(name, decode::importRequest(), *preview);
+    } catch (const std::bad_alloc&) {
+        failure = DecodeTooLarge;
+    }
+    if (failure) {
+        fail(target, decodeFailureMessage(*failure, name));
         return false;
     }
+    imaging::ImportOptions options = choices.importOptions;
     if (const int frames = decode::animationFrameCount(name); frames > 1) target.conversion.noteFrames(frames);
-    return importPixels(choices, target, decoded.picture.pixels());
+    if (!target.conversion.chooseReducedConversion(preview->copy(), options)) return false;
+    preview.reset();
+    choices.importOptions = options;
+    const PictureCells cells = importedCells(name, options);
+    if (const auto* message = std::get_if<FileMessage>(&cells)) {
+        fail(target, *message);
+        return false;
+    }
+    const auto incoming = std::make_unique<Picture>(target.picture);
+    setCellIndices(*incoming, std::get<imaging::CellIndices>(cells));
+    commit(target, *incoming);
+    return true;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "commands/FileCommands.h"
 #include "files/ImportFile.h"
+#include "imaging/ReducedCopy.h"
 #include "imaging/Srgb8Image.h"
 
 // How a decoded picture becomes cells: the window shows its choices and a
@@ -16,6 +17,11 @@ public:
     // Sets options to what was chosen for the picture; false when the user
     // cancels. The import then converts the whole picture with them.
     [[nodiscard]] virtual bool chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) = 0;
+    // The same for a picture file, of which the decoder made the reduced
+    // copy the choices are shown on; the import then decodes the file again.
+    [[nodiscard]] virtual bool chooseReducedConversion(const imaging::ReducedCopy& preview, imaging::ImportOptions& options) {
+        return chooseConversion(preview.view(), options);
+    }
     // Before chooseConversion: the picture is the first of this many frames (2 or more).
     virtual void noteFrames(int /*frames*/) {}
 };

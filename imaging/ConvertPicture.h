@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/Adjustments.h"
+#include "imaging/CellAverages.h"
 #include "imaging/Diffusion.h"
 #include "imaging/Fit.h"
 #include "imaging/Match.h"
@@ -24,5 +25,10 @@ struct ImportOptions {
 // fit -> adjustments and cell averages in linear light -> match (or diffuse)
 // in OKLab.
 CellIndices convertPicture(const Srgb8Image& image, const ImportOptions& options);
+
+// The linear light of the pad colour, and the last steps of the import for
+// cell averages summed elsewhere (a decoder's rows into CellSums).
+LinearRgb padLinearOf(const ImportOptions& options);
+CellIndices matchAverages(const CellAverages& cells, const ImportOptions& options);
 
 }  // namespace imaging

@@ -67,6 +67,7 @@ private:
         case decode::SamplesGrey8: return {b[i], b[i], b[i], 255};
         case decode::SamplesGreyAlpha8: return {b[2 * i], b[2 * i], b[2 * i], b[2 * i + 1]};
         case decode::SamplesRgb8: return {b[3 * i], b[3 * i + 1], b[3 * i + 2], 255};
+        case decode::SamplesBgr8: return {b[3 * i + 2], b[3 * i + 1], b[3 * i], 255};
         case decode::SamplesRgba8: return {b[4 * i], b[4 * i + 1], b[4 * i + 2], b[4 * i + 3]};
         case decode::SamplesIndexed8: {
             if (b[i] >= r.colorCount) return {};

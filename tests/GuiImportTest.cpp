@@ -25,7 +25,6 @@
 #include "app/MainWindow.h"
 #include "PhotoFixtures.h"
 #include "convert/Convert.h"
-#include "decode/QtImageReader.h"
 #include "files/Writers.h"
 #include "imaging/ColorSpaces.h"
 #include "model/Palette.h"
@@ -172,9 +171,8 @@ private slots:
         QCOMPARE(factor, 10);
         imaging::ImportOptions options;
         options.dither = imaging::DitherDiffuse;
-        const imaging::PictureDecode decoded = imaging::decodePictureFile(path);
-        QVERIFY(!decoded.failure);
-        QCOMPARE(window->picture().cells, imaging::convertPicture(decoded.picture.pixels(), options));
+        const imaging::Srgb8Image pixels{photo.bytes.data(), photo.width, photo.height, photo.width * 3, imaging::PixelRgb};
+        QCOMPARE(window->picture().cells, imaging::convertPicture(pixels, options));
     }
 
     void menuItemAfterOpenWithItsShortcut() {

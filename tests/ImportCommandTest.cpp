@@ -159,3 +159,22 @@ TEST_F(ImportCommandTest, ImportPathGoesByExtension) {
     ASSERT_TRUE(p.picture.restoreUndo());
     EXPECT_EQ(p.picture.cells, source.cells);
 }
+
+// The conversion choices are made on a reduced, upright copy; the cells
+// imported are those of the whole file with the options chosen, exactly as
+// an import without the dialog gives them.
+TEST_F(ImportCommandTest, ChoicesOnAReducedCopyCellsFromTheWholeFile) {
+    QImage image(2048, 1536, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb((x * 7) % 256, (y * 3) % 256, ((x ^ y) * 5) % 256));
+    ASSERT_TRUE(image.save(QString::fromUtf8(dir.file("big.png"))));
+    conversion.chosenMatch = imaging::MatchDisplay;
+    importChosen(dir.file("big.png"), 0);
+    ASSERT_EQ(conversion.sizes.size(), 1u);
+    EXPECT_EQ(conversion.sizes[0], std::make_pair(256, 192));  // 8 x 8 source blocks a pixel
+    imaging::ImportOptions chosen = choices.importOptions;
+    EXPECT_EQ(chosen.match, imaging::MatchDisplay);
+    Picture direct;
+    ASSERT_EQ(importFile(direct, dir.file("big.png"), ImportPicture, chosen), std::nullopt);
+    EXPECT_EQ(p.picture.cells, direct.cells);
+}

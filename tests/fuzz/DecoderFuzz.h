@@ -22,7 +22,7 @@ inline std::size_t bytesPerPixel(decode::SampleLayout layout) {
     switch (layout) {
     case decode::SamplesGrey8: case decode::SamplesIndexed8: return 1;
     case decode::SamplesGreyAlpha8: return 2;
-    case decode::SamplesRgb8: return 3;
+    case decode::SamplesRgb8: case decode::SamplesBgr8: return 3;
     case decode::SamplesRgba8: case decode::SamplesGreyAlpha16: return 4;
     case decode::SamplesGrey16: return 2;
     case decode::SamplesRgb16: return 6;
