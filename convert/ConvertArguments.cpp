@@ -61,7 +61,7 @@ std::string dashHint(const QCommandLineParser& parser, std::span<const std::stri
 
 std::string optionChoices(const ConvertOption& option) {
     switch (option.choiceSource) {
-    case ChoicesInputForms: return inputFormChoices() + "|" + std::string(VideoFormName);
+    case ChoicesInputForms: return inputFormChoices();
     case ChoicesOutputForms: return outputFormChoices();
     case ChoicesImport: return importChoiceNames(*importRowOf(option));
     case ChoicesListed: break;

@@ -7,23 +7,10 @@
 #include "files/FileNames.h"
 #include "files/FormTable.h"
 
-namespace {
-
-bool isVideoExtension(std::string_view extension) {
-    std::string_view rest = VideoExtensions;
-    while (!rest.empty()) {
-        const std::size_t space = rest.find(' ');
-        if (rest.substr(0, space) == extension) return true;
-        rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
-    }
-    return false;
-}
-
-}  // namespace
-
 MovingKind movingKindOf(const std::string& input, const std::string& from) {
     const std::string extension = lowerExtension(input);
-    if (from == VideoFormName || (from.empty() && isVideoExtension(extension))) return MovingVideo;
+    if (from.empty() ? formOfExtension(extension, FormVideo) != nullptr : inputFormNamed(from, FormVideo) != nullptr)
+        return MovingVideo;
     const bool picture = from.empty() ? formOfExtension(extension, FormFrame) && isPictureForm(*formOfExtension(extension, FormFrame))
                                       : from == PictureGroupName;
     if (!picture) return MovingNone;

@@ -11,9 +11,6 @@
 // extension or --from video.
 enum MovingKind { MovingNone, MovingGif, MovingWebp, MovingVideo };
 
-inline constexpr std::string_view VideoFormName = "video";
-inline constexpr std::string_view VideoExtensions = "mp4 m4v mov mkv webm avi";
-
 // `from` as --from gave it, empty when not given.
 [[nodiscard]] MovingKind movingKindOf(const std::string& input, const std::string& from);
 

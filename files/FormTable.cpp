@@ -70,7 +70,7 @@ const FileForm* formOfExtension(std::string_view extension, unsigned uses) {
 
 const FileForm* inputFormNamed(std::string_view name, unsigned uses) {
     for (const FileForm& form : FileForms) {
-        if (!(form.uses & FormInput) || !(form.uses & uses)) continue;
+        if (!(form.uses & (FormInput | FormVideo)) || !(form.uses & uses)) continue;
         if (isPictureForm(form) ? name == PictureGroupName : name == form.name) return &form;
     }
     return nullptr;
@@ -103,6 +103,8 @@ std::string inputFormChoices() {
     words.push_back(PictureGroupName);
     for (const FileForm& form : FileForms)
         if ((form.uses & FormImports) && !isPictureForm(form)) words.push_back(form.name);
+    for (const FileForm& form : FileForms)
+        if (form.uses & FormVideo) words.push_back(form.name);
     return joined(words, "|");
 }
 

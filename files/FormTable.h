@@ -22,6 +22,7 @@ enum FormUse : unsigned {
     FormFrame = 8,           // it may be a frame of an animation tape
     FormConverterOnly = 16,  // only murava-convert writes it
     FormAnimation = 32,      // an animation tape is written in it
+    FormVideo = 64,          // the converter reads every frame of it as a video
 };
 
 struct FileForm {
@@ -58,6 +59,7 @@ inline constexpr FileForm FileForms[] = {
      nullptr, saveScreenFile, ""},
     {"tap", "tap", FormSaves | FormImports | FormFrame | FormAnimation, "ZX tape(*.tap)", "ZX tape(*.tap)", 5, ImportTape, nullptr,
      saveTapeFile, "application/x-spectrum-tap"},
+    {"video", "mp4 m4v mov mkv webm avi", FormVideo, "", "", -1, ImportPicture, nullptr, nullptr, ""},
     {"asm", "asm", FormConverterOnly, "", "Assembler source(*.asm)", -1, ImportPicture, nullptr, saveAssemblerFile, "text/x-asm"},
     {"h", "h", FormConverterOnly, "", "C header(*.h)", -1, ImportPicture, nullptr, saveCHeaderFile, "text/x-chdr"},
 };
@@ -141,6 +143,6 @@ const FileForm& animationForm();
 // Every extension of the picture forms, in table order, one space between.
 std::string pictureExtensions();
 // The converter's choices of --from (the input forms, pictures as their
-// group) and --to (the output forms, the Save dialog's order first), "a|b|c".
+// group, then videos) and --to (the output forms, the Save dialog's order first), "a|b|c".
 std::string inputFormChoices();
 std::string outputFormChoices();

@@ -98,10 +98,11 @@ TEST_P(FormRowTest, ReachesTheDialogsAndLookUps) {
 TEST_P(FormRowTest, ReachesTheConverter) {
     const FileForm& form = GetParam();
     const std::string inputName(isPictureForm(form) ? PictureGroupName : form.name);
-    const bool input = form.uses & FormInput, output = form.uses & FormOutput;
+    const bool input = form.uses & (FormInput | FormVideo), output = form.uses & FormOutput;
     EXPECT_EQ(contains(choicesIn(inputFormChoices()), inputName), input);
     EXPECT_EQ(contains(choicesIn(outputFormChoices()), form.name), output);
-    EXPECT_EQ(input, inputFormNamed(inputName) != nullptr && (inputFormNamed(inputName)->importAs == form.importAs));
+    const FileForm* named = inputFormNamed(inputName, form.uses);
+    EXPECT_EQ(input, named != nullptr && named->importAs == form.importAs && (named->uses & FormVideo) == (form.uses & FormVideo));
     EXPECT_EQ(nameOf(outputFormNamed(form.name)), output ? form.name : "none");
     if (input) {
         EXPECT_TRUE(hasWord(helpLine("from"), inputName)) << helpLine("from");
