@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "files/FileNames.h"
-#include "decode/AnimatedForm.h"
+#include "moving/AnimatedForm.h"
 #include "decode/DecodePicture.h"
 #include "decode/PreviewSink.h"
 #include "model/Picture.h"
@@ -47,7 +47,7 @@ bool importPicture(FileChoices& choices, const ImportTarget& target, const std::
         return false;
     }
     imaging::ImportOptions options = choices.importOptions;
-    if (const int frames = decode::animationFrameCount(name); frames > 1) target.conversion.noteFrames(frames);
+    if (const int frames = moving::animationFrameCount(name); frames > 1) target.conversion.noteFrames(frames);
     if (!target.conversion.chooseReducedConversion(preview->copy(), options)) return false;
     preview.reset();
     choices.importOptions = options;

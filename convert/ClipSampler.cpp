@@ -22,24 +22,24 @@ CellBytes attributesOf(const imaging::CellIndices& indices) {
 ClipSampler::ClipSampler(int fps, ClipCut cut, imaging::FrameConverter& converter, TapeFrames& out)
     : fps_(fps), cut_(cut), converter_(converter), out_(out) {}
 
-decode::FrameNeed ClipSampler::begin(const decode::ClipInfo& info) {
+moving::FrameNeed ClipSampler::begin(const moving::ClipInfo& info) {
     if (fps_ <= 0) {
         const double own = info.framesPerSecond > 0 ? std::round(info.framesPerSecond) : 10;
         fps_ = static_cast<int>(std::clamp(own, double(MinFramesPerSecond), double(MaxFramesPerSecond)));
     }
-    return done() ? decode::FrameStop : decode::FrameTake;
+    return done() ? moving::FrameStop : moving::FrameTake;
 }
 
 bool ClipSampler::done() const {
     return cut_.duration >= 0 && static_cast<double>(made_) / fps_ >= cut_.duration - Epsilon;
 }
 
-decode::FrameNeed ClipSampler::wants(decode::FrameTime time) {
-    if (done()) return decode::FrameStop;
-    return time.end <= tapeTime(made_) + Epsilon ? decode::FrameSkip : decode::FrameTake;
+moving::FrameNeed ClipSampler::wants(moving::FrameTime time) {
+    if (done()) return moving::FrameStop;
+    return time.end <= tapeTime(made_) + Epsilon ? moving::FrameSkip : moving::FrameTake;
 }
 
-void ClipSampler::frame(const imaging::Srgb8Image& image, decode::FrameTime time) {
+void ClipSampler::frame(const imaging::Srgb8Image& image, moving::FrameTime time) {
     const imaging::ConvertedFrame cells = converter_.convert(image);
     const CellBytes shown = attributesOf(cells.shown), exact = attributesOf(cells.exact);
     // At least once: a frame that starts after the tape time due shows in its place.

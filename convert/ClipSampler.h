@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "decode/FrameSink.h"
+#include "moving/FrameSink.h"
 #include "formats/PictureCodec.h"
 #include "imaging/FrameConversion.h"
 
@@ -28,14 +28,14 @@ struct TapeFrames {
     }
 };
 
-class ClipSampler : public decode::FrameSink {
+class ClipSampler : public moving::FrameSink {
 public:
     // fps 0: the clip's own rate, rounded to a whole number 1..50 (10 when it has none).
     ClipSampler(int fps, ClipCut cut, imaging::FrameConverter& converter, TapeFrames& out);
 
-    decode::FrameNeed begin(const decode::ClipInfo& info) override;
-    decode::FrameNeed wants(decode::FrameTime time) override;
-    void frame(const imaging::Srgb8Image& image, decode::FrameTime time) override;
+    moving::FrameNeed begin(const moving::ClipInfo& info) override;
+    moving::FrameNeed wants(moving::FrameTime time) override;
+    void frame(const imaging::Srgb8Image& image, moving::FrameTime time) override;
 
     int framesPerSecond() const { return fps_; }
     long long framesMade() const { return made_; }

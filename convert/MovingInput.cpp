@@ -1,9 +1,9 @@
 #include "convert/MovingInput.h"
 
-#include "decode/AnimatedForm.h"
-#include "decode/GifAnimation.h"
-#include "decode/VideoFrames.h"
-#include "decode/WebpAnimation.h"
+#include "moving/AnimatedForm.h"
+#include "moving/GifAnimation.h"
+#include "moving/VideoFrames.h"
+#include "moving/WebpAnimation.h"
 #include "files/FileNames.h"
 #include "files/FormTable.h"
 
@@ -14,18 +14,18 @@ MovingKind movingKindOf(const std::string& input, const std::string& from) {
     const bool picture = from.empty() ? formOfExtension(extension, FormFrame) && isPictureForm(*formOfExtension(extension, FormFrame))
                                       : from == PictureGroupName;
     if (!picture) return MovingNone;
-    const decode::AnimatedForm animated = decode::animatedFormOf(input);
-    if (animated == decode::AnimatedNone) return MovingNone;
+    const moving::AnimatedForm animated = moving::animatedFormOf(input);
+    if (animated == moving::AnimatedNone) return MovingNone;
     // One that cannot be counted is read frame by frame too, to be refused as damaged.
-    if (decode::animationFrameCount(input) == 1) return MovingNone;
-    return animated == decode::AnimatedGif ? MovingGif : MovingWebp;
+    if (moving::animationFrameCount(input) == 1) return MovingNone;
+    return animated == moving::AnimatedGif ? MovingGif : MovingWebp;
 }
 
-std::optional<DecodeFailure> decodeMoving(MovingKind kind, const std::string& input, double startSeconds, decode::FrameSink& sink) {
+std::optional<DecodeFailure> decodeMoving(MovingKind kind, const std::string& input, double startSeconds, moving::FrameSink& sink) {
     switch (kind) {
-    case MovingGif: return decode::decodeGifAnimation(input, sink);
-    case MovingWebp: return decode::decodeWebpAnimation(input, sink);
-    case MovingVideo: return decode::decodeVideoFrames(input, startSeconds, sink);
+    case MovingGif: return moving::decodeGifAnimation(input, sink);
+    case MovingWebp: return moving::decodeWebpAnimation(input, sink);
+    case MovingVideo: return moving::decodeVideoFrames(input, startSeconds, sink);
     case MovingNone: break;
     }
     return DecodeNotPicture;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "decode/DecodeFailure.h"
-#include "decode/FrameSink.h"
+#include "moving/FrameSink.h"
 
 // The INPUTs murava-convert reads every frame of: an animated GIF or WebP
 // (more than one frame, or damaged, whatever its name says), and a video by its
@@ -16,4 +16,4 @@ enum MovingKind { MovingNone, MovingGif, MovingWebp, MovingVideo };
 
 // Decodes the frames, seeking to `startSeconds` where the form can.
 [[nodiscard]] std::optional<DecodeFailure> decodeMoving(MovingKind kind, const std::string& input, double startSeconds,
-                                                        decode::FrameSink& sink);
+                                                        moving::FrameSink& sink);

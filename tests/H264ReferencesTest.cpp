@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "decode/H264References.h"
+#include "moving/H264References.h"
 
 // Which H.264 packets no other picture refers to, from their NAL headers.
 namespace {
@@ -18,7 +18,7 @@ class H264ReferencesTest : public ::testing::TestWithParam<PacketCase> {};
 
 TEST_P(H264ReferencesTest, ReadsTheSlicesHeaders) {
     const PacketCase& c = GetParam();
-    EXPECT_EQ(decode::isUnreferencedH264(c.bytes.data(), c.bytes.size(), c.lengthSize), c.unreferenced);
+    EXPECT_EQ(moving::isUnreferencedH264(c.bytes.data(), c.bytes.size(), c.lengthSize), c.unreferenced);
 }
 
 // NAL header bytes: 0x01 a slice with nal_ref_idc 0, 0x21 / 0x41 the same
@@ -43,10 +43,10 @@ TEST(H264ReferencesTest, LengthSizeFromTheAvcRecord) {
     const std::uint8_t avcc[] = {1, 0x64, 0, 0x28, 0xFF, 0xE1, 0};
     const std::uint8_t twoBytes[] = {1, 0x64, 0, 0x28, 0xFD, 0xE1, 0};
     const std::uint8_t annexB[] = {0, 0, 0, 1, 0x67, 0x64, 0};
-    EXPECT_EQ(decode::h264LengthSize(avcc, sizeof avcc), 4);
-    EXPECT_EQ(decode::h264LengthSize(twoBytes, sizeof twoBytes), 2);
-    EXPECT_EQ(decode::h264LengthSize(annexB, sizeof annexB), 0);
-    EXPECT_EQ(decode::h264LengthSize(nullptr, 0), 0);
+    EXPECT_EQ(moving::h264LengthSize(avcc, sizeof avcc), 4);
+    EXPECT_EQ(moving::h264LengthSize(twoBytes, sizeof twoBytes), 2);
+    EXPECT_EQ(moving::h264LengthSize(annexB, sizeof annexB), 0);
+    EXPECT_EQ(moving::h264LengthSize(nullptr, 0), 0);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include "ClipMaker.h"
 #include "TempDir.h"
-#include "decode/GifAnimation.h"
-#include "decode/VideoFrames.h"
-#include "decode/WebpAnimation.h"
+#include "moving/GifAnimation.h"
+#include "moving/VideoFrames.h"
+#include "moving/WebpAnimation.h"
 
 // The frames of moving pictures as the decoders hand them on: canvases as
 // browsers compose them, display times, only the frames wanted.
@@ -18,30 +18,30 @@ using clips::GifRecord;
 using clips::solidRecord;
 
 struct SeenFrame {
-    decode::FrameTime time;
+    moving::FrameTime time;
     int width = 0, height = 0;
     std::vector<std::uint32_t> rgba;  // 0xRRGGBBAA per pixel
 };
 
 // Takes every frame (or those `take` picks) and keeps a copy of each.
-class RecordingSink : public decode::FrameSink {
+class RecordingSink : public moving::FrameSink {
 public:
-    decode::ClipInfo info;
+    moving::ClipInfo info;
     std::vector<SeenFrame> frames;
-    std::vector<decode::FrameTime> offered;
-    bool (*take)(decode::FrameTime) = [](decode::FrameTime) { return true; };
+    std::vector<moving::FrameTime> offered;
+    bool (*take)(moving::FrameTime) = [](moving::FrameTime) { return true; };
     int stopAfter = 1 << 30;
 
-    decode::FrameNeed begin(const decode::ClipInfo& clip) override {
+    moving::FrameNeed begin(const moving::ClipInfo& clip) override {
         info = clip;
-        return decode::FrameTake;
+        return moving::FrameTake;
     }
-    decode::FrameNeed wants(decode::FrameTime time) override {
-        if (int(frames.size()) >= stopAfter) return decode::FrameStop;
+    moving::FrameNeed wants(moving::FrameTime time) override {
+        if (int(frames.size()) >= stopAfter) return moving::FrameStop;
         offered.push_back(time);
-        return take(time) ? decode::FrameTake : decode::FrameSkip;
+        return take(time) ? moving::FrameTake : moving::FrameSkip;
     }
-    void frame(const imaging::Srgb8Image& image, decode::FrameTime time) override {
+    void frame(const imaging::Srgb8Image& image, moving::FrameTime time) override {
         SeenFrame seen{time, image.width, image.height, {}};
         const imaging::ChannelOffsets o = imaging::channelOffsets(image.layout);
         for (int y = 0; y < image.height; ++y)
@@ -82,7 +82,7 @@ TEST_P(GifDisposalTest, ComposesAsBrowsersDo) {
     red.disposal = 1;
     ASSERT_TRUE(clips::writeGif(name, 16, 8, {red, square, half}));
     RecordingSink sink;
-    ASSERT_EQ(decode::decodeGifAnimation(name, sink), std::nullopt);
+    ASSERT_EQ(moving::decodeGifAnimation(name, sink), std::nullopt);
     ASSERT_EQ(sink.frames.size(), 3u);
     EXPECT_EQ(at(sink.frames[0], 0, 0), opaque(0xFF0000));
     EXPECT_EQ(at(sink.frames[1], 0, 0), opaque(0x0000FF));
@@ -109,9 +109,9 @@ TEST(GifAnimationTest, DelaysGiveDisplayTimes) {
     std::vector<GifRecord> records;
     for (const int delay : delays) records.push_back(solidRecord(0, 0, 4, 4, 1, delay));
     ASSERT_TRUE(clips::writeGif(name, 4, 4, records));
-    EXPECT_EQ(decode::gifFrameCount(name), 5);
+    EXPECT_EQ(moving::gifFrameCount(name), 5);
     RecordingSink sink;
-    ASSERT_EQ(decode::decodeGifAnimation(name, sink), std::nullopt);
+    ASSERT_EQ(moving::decodeGifAnimation(name, sink), std::nullopt);
     ASSERT_EQ(sink.frames.size(), 5u);
     for (int i = 0; i < 5; ++i) {
         EXPECT_DOUBLE_EQ(sink.frames[i].time.start, starts[i]) << i;
@@ -130,9 +130,9 @@ TEST(GifAnimationTest, SkippedFramesStillCompose) {
     one.disposal = two.disposal = 1;
     ASSERT_TRUE(clips::writeGif(name, 8, 8, {one, two, three, solidRecord(0, 0, 8, 8, 0)}));
     RecordingSink sink;
-    sink.take = [](decode::FrameTime t) { return t.start > 0.15; };
+    sink.take = [](moving::FrameTime t) { return t.start > 0.15; };
     sink.stopAfter = 1;
-    ASSERT_EQ(decode::decodeGifAnimation(name, sink), std::nullopt);
+    ASSERT_EQ(moving::decodeGifAnimation(name, sink), std::nullopt);
     ASSERT_EQ(sink.frames.size(), 1u);
     EXPECT_EQ(sink.offered.size(), 3u) << "the fourth frame was not needed";
     EXPECT_EQ(at(sink.frames[0], 0, 0), opaque(0x00FF00));
@@ -148,9 +148,9 @@ TEST(WebpAnimationTest, FramesAndTheirDurations) {
     frames[1].fill(0, 0, 2, 2, 0xFFFFFF);
     frames.emplace_back(16, 8, 0xFFFF00);
     ASSERT_TRUE(clips::writeWebp(name, frames, {100, 250, 50, 250}));
-    EXPECT_EQ(decode::webpFrameCount(name), 4);
+    EXPECT_EQ(moving::webpFrameCount(name), 4);
     RecordingSink sink;
-    ASSERT_EQ(decode::decodeWebpAnimation(name, sink), std::nullopt);
+    ASSERT_EQ(moving::decodeWebpAnimation(name, sink), std::nullopt);
     ASSERT_EQ(sink.frames.size(), 4u);
     EXPECT_DOUBLE_EQ(sink.frames[1].time.start, 0.1);
     EXPECT_DOUBLE_EQ(sink.frames[1].time.end, 0.35);
@@ -171,7 +171,7 @@ TEST(VideoFramesTest, FramesTimedAndScaled) {
     for (int j = 0; j < 10; ++j) frames.push_back(clips::barFrame(j, 16));  // 512 x 384
     ASSERT_TRUE(clips::writeVideo(name, frames, 25));
     RecordingSink sink;
-    ASSERT_EQ(decode::decodeVideoFrames(name, 0, sink), std::nullopt);
+    ASSERT_EQ(moving::decodeVideoFrames(name, 0, sink), std::nullopt);
     ASSERT_EQ(sink.frames.size(), 10u);
     EXPECT_NEAR(sink.info.framesPerSecond, 25, 1e-6);
     for (int j = 0; j < 10; ++j) {
@@ -194,9 +194,9 @@ TEST(VideoFramesTest, SeeksTowardsTheStart) {
     for (int j = 0; j < 50; ++j) frames.push_back(clips::barFrame(j % 10));
     ASSERT_TRUE(clips::writeVideo(name, frames, 25));
     RecordingSink sink;
-    sink.take = [](decode::FrameTime t) { return t.start >= 1.0 - 1e-6; };
+    sink.take = [](moving::FrameTime t) { return t.start >= 1.0 - 1e-6; };
     sink.stopAfter = 3;
-    ASSERT_EQ(decode::decodeVideoFrames(name, 1.0, sink), std::nullopt);
+    ASSERT_EQ(moving::decodeVideoFrames(name, 1.0, sink), std::nullopt);
     ASSERT_EQ(sink.frames.size(), 3u);
     EXPECT_NEAR(sink.frames[0].time.start, 1.0, 1e-6);
     EXPECT_NEAR(sink.frames[2].time.start, 1.08, 1e-6);
@@ -211,10 +211,10 @@ TEST(VideoFramesTest, UnwantedUnreferencedPicturesAreNotDecoded) {
     for (int j = 0; j < 40; ++j) frames.push_back(clips::barFrame(j % 10));
     ASSERT_TRUE(clips::writeVideo(name, frames, 25));  // x264's default GOP: B-frames, some unreferenced
     RecordingSink every, fifth;
-    decode::VideoCounts all, some;
-    ASSERT_EQ(decode::decodeVideoFrames(name, 0, every, &all), std::nullopt);
-    fifth.take = [](decode::FrameTime t) { return std::lround(t.start * 25) % 5 == 0; };
-    ASSERT_EQ(decode::decodeVideoFrames(name, 0, fifth, &some), std::nullopt);
+    moving::VideoCounts all, some;
+    ASSERT_EQ(moving::decodeVideoFrames(name, 0, every, &all), std::nullopt);
+    fifth.take = [](moving::FrameTime t) { return std::lround(t.start * 25) % 5 == 0; };
+    ASSERT_EQ(moving::decodeVideoFrames(name, 0, fifth, &some), std::nullopt);
     EXPECT_EQ(all.decoded, 40);
     EXPECT_EQ(all.skipped, 0);
     EXPECT_GT(some.skipped, 0);
@@ -240,18 +240,18 @@ TEST(MovingDecodeTest, DamagedFilesFail) {
         Bytes bytes = readBytes(dir.file(original));
         writeBytes(dir.file("cut"), Bytes(bytes.begin(), bytes.begin() + long(bytes.size() * 2 / 3)));
         RecordingSink gif, webp, video;
-        EXPECT_EQ(std::string(original) == "g.gif" ? decode::decodeGifAnimation(dir.file("cut"), gif) :
-                  std::string(original) == "w.webp" ? decode::decodeWebpAnimation(dir.file("cut"), webp) :
-                                                      decode::decodeVideoFrames(dir.file("cut"), 0, video),
+        EXPECT_EQ(std::string(original) == "g.gif" ? moving::decodeGifAnimation(dir.file("cut"), gif) :
+                  std::string(original) == "w.webp" ? moving::decodeWebpAnimation(dir.file("cut"), webp) :
+                                                      moving::decodeVideoFrames(dir.file("cut"), 0, video),
                   DecodeDamaged) << original << " cut short";
     }
     writeBytes(dir.file("text"), Bytes(200, 'x'));
     RecordingSink sink;
-    EXPECT_EQ(decode::decodeGifAnimation(dir.file("text"), sink), DecodeNotPicture);
-    EXPECT_EQ(decode::decodeWebpAnimation(dir.file("text"), sink), DecodeNotPicture);
-    EXPECT_NE(decode::decodeVideoFrames(dir.file("text"), 0, sink), std::nullopt);
-    EXPECT_EQ(decode::decodeGifAnimation(dir.file("missing"), sink), DecodeCannotRead);
-    EXPECT_EQ(decode::decodeVideoFrames(dir.file("missing"), 0, sink), DecodeCannotRead);
+    EXPECT_EQ(moving::decodeGifAnimation(dir.file("text"), sink), DecodeNotPicture);
+    EXPECT_EQ(moving::decodeWebpAnimation(dir.file("text"), sink), DecodeNotPicture);
+    EXPECT_NE(moving::decodeVideoFrames(dir.file("text"), 0, sink), std::nullopt);
+    EXPECT_EQ(moving::decodeGifAnimation(dir.file("missing"), sink), DecodeCannotRead);
+    EXPECT_EQ(moving::decodeVideoFrames(dir.file("missing"), 0, sink), DecodeCannotRead);
     EXPECT_TRUE(sink.frames.empty());
 }
 

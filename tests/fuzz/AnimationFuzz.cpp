@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "decode/GifAnimation.h"
-#include "decode/WebpAnimation.h"
+#include "moving/GifAnimation.h"
+#include "moving/WebpAnimation.h"
 
 namespace {
 
@@ -17,19 +17,19 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
-class CheckingFrames : public decode::FrameSink {
+class CheckingFrames : public moving::FrameSink {
 public:
-    decode::FrameNeed begin(const decode::ClipInfo& info) override {
+    moving::FrameNeed begin(const moving::ClipInfo& info) override {
         check(begins++ == 0 && info.width > 0 && info.height > 0 && info.framesPerSecond >= 0);
         info_ = info;
-        return decode::FrameTake;
+        return moving::FrameTake;
     }
-    decode::FrameNeed wants(decode::FrameTime time) override {
+    moving::FrameNeed wants(moving::FrameTime time) override {
         check(begins == 1 && time.start >= last_ && time.end >= time.start);
         last_ = time.start;
-        return ++offered_ % 3 == 2 ? decode::FrameSkip : decode::FrameTake;  // skipped ones too
+        return ++offered_ % 3 == 2 ? moving::FrameSkip : moving::FrameTake;  // skipped ones too
     }
-    void frame(const imaging::Srgb8Image& image, decode::FrameTime) override {
+    void frame(const imaging::Srgb8Image& image, moving::FrameTime) override {
         check(image.width == info_.width && image.height == info_.height && image.layout == imaging::PixelRgba);
         unsigned sum = 0;
         for (int y = 0; y < image.height; ++y)
@@ -40,7 +40,7 @@ public:
 private:
     int begins = 0, offered_ = 0, ones_ = 0;
     double last_ = 0;
-    decode::ClipInfo info_;
+    moving::ClipInfo info_;
 };
 
 // The decoders read files by name: the input goes to one scratch file of this process.
@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
     if (!written) return 0;
     CheckingFrames gif, webp;
-    (void)decode::decodeGifAnimation(scratchName(), gif);
-    (void)decode::decodeWebpAnimation(scratchName(), webp);
-    (void)decode::gifFrameCount(scratchName());
-    (void)decode::webpFrameCount(scratchName());
+    (void)moving::decodeGifAnimation(scratchName(), gif);
+    (void)moving::decodeWebpAnimation(scratchName(), webp);
+    (void)moving::gifFrameCount(scratchName());
+    (void)moving::webpFrameCount(scratchName());
     return 0;
 }

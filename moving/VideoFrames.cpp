@@ -1,4 +1,4 @@
-#include "decode/VideoFrames.h"
+#include "moving/VideoFrames.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,10 +13,10 @@ extern "C" {
 #include <memory>
 #include <vector>
 
-#include "decode/H264References.h"
+#include "moving/H264References.h"
 
 
-namespace decode {
+namespace moving {
 
 namespace {
 
@@ -201,4 +201,4 @@ std::optional<DecodeFailure> decodeVideoFrames(const std::string& name, double s
     return failure;
 }
 
-}  // namespace decode
+}  // namespace moving

@@ -1,4 +1,4 @@
-#include "decode/GifAnimation.h"
+#include "moving/GifAnimation.h"
 
 #include <gif_lib.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace decode {
+namespace moving {
 
 namespace {
 
@@ -254,4 +254,4 @@ std::optional<DecodeFailure> decodeGifAnimation(const std::string& name, FrameSi
     return GifPlayer(gif.get(), sink).play();
 }
 
-}  // namespace decode
+}  // namespace moving

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "decode/DecodeFailure.h"
-#include "decode/FrameSink.h"
+#include "moving/FrameSink.h"
 
 // Every frame of a GIF as a browser shows it: each image record drawn onto
 // the logical screen over what the one before left (its disposal method:
@@ -13,7 +13,7 @@
 // its delay in hundredths of a second, where 0 and 1 mean 10 as in browsers.
 // Records are read one at a time; the canvas and the saved area are the only
 // pixel buffers.
-namespace decode {
+namespace moving {
 
 // The largest canvas of an animation we compose, in pixels: 64 MB of RGBA,
 // twice (the canvas and the area a frame may restore).
@@ -24,4 +24,4 @@ inline constexpr long long MaxAnimationPixels = 1LL << 24;
 
 [[nodiscard]] std::optional<DecodeFailure> decodeGifAnimation(const std::string& name, FrameSink& sink);
 
-}  // namespace decode
+}  // namespace moving

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "decode/DecodeFailure.h"
-#include "decode/FrameSink.h"
+#include "moving/FrameSink.h"
 
 // The frames of a video file (whatever FFmpeg's libraries read: mp4, mov,
 // mkv, webm, avi, ...), one at a time: its best video stream decoded on one
@@ -16,7 +16,7 @@
 // that no other frame refers to (marked so by the container, or H.264
 // pictures whose slices say so) are not decoded at all when the sink does
 // not want them. The libraries' log never reaches standard error.
-namespace decode {
+namespace moving {
 
 inline constexpr int VideoMinimumWidth = 256;
 inline constexpr int VideoMinimumHeight = 192;
@@ -33,4 +33,4 @@ struct VideoCounts {
 [[nodiscard]] std::optional<DecodeFailure> decodeVideoFrames(const std::string& name, double seekSeconds, FrameSink& sink,
                                                              VideoCounts* counts = nullptr);
 
-}  // namespace decode
+}  // namespace moving

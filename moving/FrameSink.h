@@ -6,7 +6,7 @@
 // once, then each frame's display time, and its pixels only when they are
 // wanted. A decoder keeps one canvas and reuses it, so no more than one
 // frame is ever held.
-namespace decode {
+namespace moving {
 
 // Seconds from the start of the clip over which a frame is on display: [start, end).
 struct FrameTime {
@@ -37,4 +37,4 @@ public:
     virtual void frame(const imaging::Srgb8Image& image, FrameTime time) = 0;
 };
 
-}  // namespace decode
+}  // namespace moving

@@ -1,4 +1,4 @@
-#include "decode/WebpAnimation.h"
+#include "moving/WebpAnimation.h"
 
 #include <webp/demux.h>
 
@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "decode/GifAnimation.h"
+#include "moving/GifAnimation.h"
 
-namespace decode {
+namespace moving {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::optional<DecodeFailure> decodeWebpAnimation(const std::string& name, FrameS
     return std::nullopt;
 }
 
-}  // namespace decode
+}  // namespace moving

@@ -4,7 +4,7 @@
 
 // Which picture files move: a GIF or WebP, told by its first bytes, with
 // more than one frame.
-namespace decode {
+namespace moving {
 
 enum AnimatedForm { AnimatedNone, AnimatedGif, AnimatedWebp };
 
@@ -15,4 +15,4 @@ AnimatedForm animatedFormOf(const std::string& name);
 // damaged or neither.
 int animationFrameCount(const std::string& name);
 
-}  // namespace decode
+}  // namespace moving

@@ -4,17 +4,17 @@
 #include <string>
 
 #include "decode/DecodeFailure.h"
-#include "decode/FrameSink.h"
+#include "moving/FrameSink.h"
 
 // Every frame of an animated WebP (a still one is one frame) as libwebp's
 // animation decoder composes it on its canvas: blending, disposal and the
 // frames' durations in milliseconds. The file is read whole (libwebp's
 // demuxer needs it so); the canvas is the decoder's one buffer.
-namespace decode {
+namespace moving {
 
 // The number of frames, without decoding them; nullopt when damaged or not a WebP.
 [[nodiscard]] std::optional<int> webpFrameCount(const std::string& name);
 
 [[nodiscard]] std::optional<DecodeFailure> decodeWebpAnimation(const std::string& name, FrameSink& sink);
 
-}  // namespace decode
+}  // namespace moving

@@ -7,7 +7,7 @@
 // of its slices says so in its NAL header (nal_ref_idc 0, ITU-T H.264
 // 7.4.1). Such a packet can be left undecoded when its picture is not
 // shown; decoding the rest is unchanged by it.
-namespace decode {
+namespace moving {
 
 // lengthSize: the bytes of each NAL unit's length prefix (1, 2 or 4) in the
 // avcC form of mp4, mkv and mov; 0 for the Annex B form of start codes.
@@ -17,4 +17,4 @@ bool isUnreferencedH264(const std::uint8_t* data, std::size_t size, int lengthSi
 // byte 1), or 0 when the extradata is not one (Annex B).
 int h264LengthSize(const std::uint8_t* extradata, std::size_t size);
 
-}  // namespace decode
+}  // namespace moving

@@ -1,6 +1,6 @@
-#include "decode/H264References.h"
+#include "moving/H264References.h"
 
-namespace decode {
+namespace moving {
 
 namespace {
 
@@ -49,4 +49,4 @@ bool isUnreferencedH264(const std::uint8_t* data, std::size_t size, int lengthSi
     return verdict.unreferenced();
 }
 
-}  // namespace decode
+}  // namespace moving

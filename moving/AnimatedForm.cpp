@@ -1,13 +1,13 @@
-#include "decode/AnimatedForm.h"
+#include "moving/AnimatedForm.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 
-#include "decode/GifAnimation.h"
-#include "decode/WebpAnimation.h"
+#include "moving/GifAnimation.h"
+#include "moving/WebpAnimation.h"
 
-namespace decode {
+namespace moving {
 
 AnimatedForm animatedFormOf(const std::string& name) {
     std::array<char, 12> head{};
@@ -27,4 +27,4 @@ int animationFrameCount(const std::string& name) {
     return 0;
 }
 
-}  // namespace decode
+}  // namespace moving
