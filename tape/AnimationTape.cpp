@@ -6,6 +6,7 @@
 #include "PlayerCode.h"
 #include "tape/FrameChanges.h"
 #include "tape/PictureTape.h"
+#include "tape/TapeBlock.h"
 
 namespace {
 
@@ -22,13 +23,7 @@ constexpr unsigned BasicWorkspace = 160;
 // two nested calls, the interrupt's return address and its handler's push.
 constexpr unsigned MachineStack = 128;
 
-// The ROM's tape blocks: a flag byte first, and a header's type.
-namespace block {
-constexpr std::uint8_t HeaderFlag = 0x00, DataFlag = 0xFF;
-constexpr std::uint8_t ProgramType = 0, BytesType = 3;
 constexpr unsigned AutoStartLine = 10;
-constexpr unsigned BytesParameter2 = 32768;  // what SAVE ""CODE writes there
-}  // namespace block
 
 // Tokens of the stored form of BASIC.
 namespace token {
@@ -81,32 +76,6 @@ Bytes loaderProgram(unsigned codeStart) {
 
 // The program's length does not depend on the addresses: they all have five digits.
 std::size_t loaderLength() { return loaderProgram(player::Origin).size(); }
-
-void appendWord(Bytes& bytes, unsigned value) {
-    bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-// One tape block: length, flag, payload, checksum.
-void appendBlock(Bytes& tape, std::uint8_t flag, const Bytes& payload) {
-    appendWord(tape, payload.size() + 2);
-    const std::size_t flagAt = tape.size();
-    tape.push_back(flag);
-    tape.insert(tape.end(), payload.begin(), payload.end());
-    tape.push_back(tapeChecksum(&tape[flagAt], payload.size() + 1));
-}
-
-// The ROM's 17-byte header: type, name padded to 10, length, two parameters.
-Bytes header(std::uint8_t type, const std::string& name, unsigned length, unsigned parameter1, unsigned parameter2) {
-    Bytes h = {type};
-    std::string padded = name;
-    padded.resize(10, ' ');
-    h.insert(h.end(), padded.begin(), padded.end());
-    appendWord(h, length);
-    appendWord(h, parameter1);
-    appendWord(h, parameter2);
-    return h;
-}
 
 // The changes of every frame: the first against nothing, each next against the
 // one before, and to close a loop the last against the first. Returns where
@@ -167,12 +136,9 @@ AnimationTapeBuild buildAnimationTape(std::span<const CellBytes> frames, const A
     code.insert(code.end(), playerCode.begin(), playerCode.end());
 
     const Bytes program = loaderProgram(start);
-    // A program header's parameters: the line it starts at, and the length
-    // without variables (there are none). A bytes header's: the start address.
-    appendBlock(build.tape, block::HeaderFlag,
-                header(block::ProgramType, "chunky", program.size(), block::AutoStartLine, program.size()));
-    appendBlock(build.tape, block::DataFlag, program);
-    appendBlock(build.tape, block::HeaderFlag, header(block::BytesType, "frames", code.size(), start, block::BytesParameter2));
-    appendBlock(build.tape, block::DataFlag, code);
+    tapeblock::appendHeaderBlock(build.tape, tapeblock::programHeader("chunky", program.size(), AutoStartLine));
+    tapeblock::appendBlock(build.tape, tapeblock::DataFlag, program);
+    tapeblock::appendHeaderBlock(build.tape, tapeblock::codeHeader("frames", code.size(), start));
+    tapeblock::appendBlock(build.tape, tapeblock::DataFlag, code);
     return build;
 }

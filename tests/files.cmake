@@ -17,6 +17,7 @@ murava_test(file_tests
   SourceFormsTest.cpp
   AnimationConvertTest.cpp
   FormTableTest.cpp
+  TapeBlockTest.cpp
 )
 target_link_libraries(file_tests PRIVATE murava_convert murava_commands PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
 target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>"
