@@ -372,3 +372,27 @@ TEST(AnimationTapeTest, RefusesFramesThatDoNotFit) {
         EXPECT_EQ(run.machine.frames()[5].attributes, fitting[1]);
     }
 }
+
+// What a run costs the player, measured: 89 T-states and 16 for its byte,
+// one less when its skip carries into the next 256 cells.
+TEST(AnimationTapeTest, ARunCosts89TStatesAnd88WhenItsSkipCarries) {
+    const auto lastWrite = [](std::initializer_list<int> changed) {
+        Frames frames(2);
+        for (int k = 0; k < 768; ++k) frames[0][k] = frames[1][k] = static_cast<std::uint8_t>(k & 0x3F);
+        for (const int cell : changed) frames[1][cell] ^= 0x40;
+        PlayerRun run(tapeOf(frames, 50, false));
+        run.machine.runFrames(2);
+        EXPECT_EQ(run.machine.frames().at(1).attributes, frames[1]);
+        return run.machine.frames().at(1).lastAttributeWrite;
+    };
+    const struct {
+        std::initializer_list<int> more, fewer;  // the cells changed
+        int difference;                          // of the last write's moment
+    } cases[] = {
+        {{0, 10, 20}, {0, 10}, 89 + 16},  // one run more, a skip of 9
+        {{0, 256}, {0, 255}, -1},         // a skip of 255 that carries into the next 256 cells, one of 254 that does not
+        {{100, 160}, {100, 150}, 0},      // how far a run skips costs nothing
+        {{240, 300}, {240, 250}, -1},     // 59 from cell 241 carries, 9 does not
+    };
+    for (const auto& c : cases) EXPECT_EQ(lastWrite(c.more) - lastWrite(c.fewer), c.difference) << *c.more.begin();
+}

@@ -92,8 +92,8 @@ CopyEnd:
 ;   In:  HL = the frame's first run, DE = ATTRS.
 ;   Out: HL = the byte after the frame's end mark, A = the end mark.
 ;   Changes: AF, BC, DE, HL.
-; Each run costs 89 T-states (93 when its skip crosses a 256-cell boundary) and
-; 16 a byte. That is why the tape writer joins two runs when at most five cells
+; Each run costs 89 T-states (88 when its skip crosses a 256-cell boundary: the
+; JR NC not taken, 7, and INC D, 4, take one less than the jump) and 16 a byte. That is why the tape writer joins two runs when at most five cells
 ; lie between them: copying 5 unchanged bytes (80) is cheaper than a run.
 ; ---------------------------------------------------------------------------
 ApplyChanges:
