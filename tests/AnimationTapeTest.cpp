@@ -576,3 +576,61 @@ TEST(BankedTapeTest, LoadBanksFindsNoPagingOnA48K) {
     EXPECT_EQ(machine.memory[ZxMachine::BankM], 0x3C);
     for (const std::uint16_t address : machine.strayWrites) EXPECT_EQ(address, ZxMachine::BankM);
 }
+
+// The worst changes of one frame to the next (every cell, or runs as many as
+// the patterns make them) with a bank paged in between two of their runs:
+// written before the first picture line of every machine that pages. The
+// frames before it are moved on so that the CODE block's changes end inside
+// the measured frame's.
+TEST(BankedTapeTest, WorstChangesWithABankSwitchFitInTheTopBorder) {
+    const auto blocksOf = [](const Frames& frames) {
+        return tapeBlocks(buildAnimationTape(frames, {50, true, SpectrumModel128K}).tape).size();
+    };
+    int fillers = 1;
+    while (blocksOf(wholeScreenFrames(fillers + 2)) == 4) ++fillers;  // room for one more, not two
+    int worst = 0;
+    for (const int every : {1, 2, 3, 6, 7, 8, 129, 256}) {
+        CellBytes before{}, after{};
+        for (int k = 0; k < 768; ++k) {
+            before[k] = static_cast<std::uint8_t>(k & 0x3F);
+            after[k] = k % every == 0 ? static_cast<std::uint8_t>(before[k] ^ 0x40) : before[k];
+        }
+        // The frames up to `before` in the CODE block, `after` not.
+        const auto framesMovedBy = [&](int shift) {
+            Frames frames = wholeScreenFrames(fillers);
+            CellBytes moved = frames.back();
+            for (int k = 0; k < shift; ++k) moved[k] ^= 0x40;  // one more run of `shift` bytes
+            frames.insert(frames.end(), {moved, before});
+            return frames;
+        };
+        int shift = 1;
+        while (shift < 768) {
+            Frames frames = framesMovedBy(shift);
+            const bool beforeFits = blocksOf(frames) == 4;
+            frames.push_back(after);
+            if (beforeFits && blocksOf(frames) > 4) break;
+            ++shift;
+        }
+        ASSERT_LT(shift, 768) << "one cell in " << every;
+        Frames frames = framesMovedBy(shift);
+        frames.push_back(after);
+        const int measured = static_cast<int>(frames.size()) - 1;  // shown on interrupt `measured`
+        PlayerRun run(tapeOf(frames, 50, true, SpectrumModel128K), ZxModel128, SpectrumModel128K);
+        int pagedBefore = 0;
+        run.machine.runFrames(measured + 1, [&](int k) {
+            if (k == measured) pagedBefore = run.machine.pageWrites();
+        });
+        ASSERT_EQ(run.machine.frames().size(), static_cast<std::size_t>(measured + 1));
+        const ZxMachine::Frame& frame = run.machine.frames().back();
+        ASSERT_EQ(frame.attributes, after) << "one cell in " << every;
+        EXPECT_EQ(run.machine.pageWrites(), pagedBefore + 1) << "one cell in " << every;
+        worst = std::max(worst, frame.lastAttributeWrite);
+        for (const ZxModelTiming& timing : ZxModelTimings) {
+            if (timing.paging) {
+                EXPECT_LT(frame.lastAttributeWrite, timing.firstPaperTState) << timing.name << ", one cell in " << every;
+            }
+        }
+    }
+    RecordProperty("worstFrameChangeWithBankSwitchTStates", worst);
+    EXPECT_GT(worst, 12288);
+}

@@ -74,6 +74,7 @@ std::uint8_t* ZxMachine::bank(int number) {
 }
 
 void ZxMachine::page(std::uint8_t value) {
+    ++pageWrites_;
     if (pagingLocked()) return;
     const int from = pagedBank(), to = value & 7;
     if (from != to) {

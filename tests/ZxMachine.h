@@ -82,8 +82,9 @@ public:
     std::uint8_t* bank(int number);
     // Writes to the paging port, as OUT would.
     void page(std::uint8_t value);
-    // How many times the bank at 0xC000 changed.
+    // How many times the bank at 0xC000 changed, and how many writes the paging port took.
     int bankSwitches() const { return bankSwitches_; }
+    int pageWrites() const { return pageWrites_; }
     bool spaceDown = false;
     // The keys held down: bit b of half-row r (the row that address line
     // A(8 + r) low selects on port 0xFE) is the key b from the row's outer end.
@@ -151,6 +152,7 @@ private:
     ZxModel model_;
     std::uint8_t paging_ = 0;
     int bankSwitches_ = 0;
+    int pageWrites_ = 0;
     // The banks not paged in at 0xC000 (2 and 5 live in `memory` always).
     std::array<std::array<std::uint8_t, 16384>, 8> banks_{};
     _z80_cpu_context* cpu_;
