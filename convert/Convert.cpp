@@ -78,6 +78,7 @@ int convertAnimation(const ConvertArguments& options, std::ostream& err) {
     if (animation.framesPerSecond < MinFramesPerSecond || animation.framesPerSecond > MaxFramesPerSecond)
         return usageError("--fps takes a whole number from 1 to 50, not '" + fps + "'", err);
     animation.once = options.isGiven("once");
+    animation.machine = options.value("machine") == "128" ? SpectrumModel128K : SpectrumModel48K;
 
     std::vector<CellBytes> frames;
     for (const std::string& input : options.inputs) {
@@ -103,6 +104,7 @@ int convertMain(std::span<const std::string> args, std::ostream& out, std::ostre
     if (const ImportOptionsParse import = importOptionsOf(options); !import.options) return usageError(import.error, err);
     if (options.inputs.size() > 1) return convertAnimation(options, err);
     if (options.isGiven("fps") || options.isGiven("once")) return usageError("--fps and --once need two or more INPUTs", err);
+    if (options.isGiven("machine")) return usageError("--machine needs two or more INPUTs", err);
 
     const FileForm* save = options.isGiven("to") ? outputFormNamed(options.value("to"))
                                                  : formOfExtension(lowerExtension(options.output), FormOutput);

@@ -24,7 +24,7 @@ struct ConvertOption {
     ChoiceSource choiceSource = ChoicesListed;
 };
 
-inline constexpr std::array<ConvertOption, 12> ConvertOptionTable = {{
+inline constexpr std::array<ConvertOption, 13> ConvertOptionTable = {{
     {"view", "VIEW", "zx|indexed", "indexed", "the view a BMP or PNG shows"},
     {"from", "FORM", "", "", "the input form (default: from INPUT's extension; {pictures} are an image)", ChoicesInputForms},
     {"to", "FORM", "", "", "the output form (default: from OUTPUT's extension)", ChoicesOutputForms},
@@ -35,6 +35,7 @@ inline constexpr std::array<ConvertOption, 12> ConvertOptionTable = {{
     {"strength", "S", "", "1", "the strength of the diffusion, 0..1"},
     {"fps", "N", "", "10", "frames a second of an animation tape (two or more INPUTs), 1..50"},
     {"once", "", "", "", "an animation tape stops on its last frame instead of looping"},
+    {"machine", "K", "48|128", "48", "the Spectrum an animation tape is for: 48 plays on all, 128 fills the banks"},
     {"help", "", "", "", "print this help and exit (only as the sole argument)"},
     {"version", "", "", "", "print the version and exit (only as the sole argument)"},
 }};
