@@ -304,6 +304,7 @@ Play:           halt                    ; wait for the interrupt
                 ld (Ticks),a            ; 13
                 ld de,ATTRS             ; 10
                 call ApplyChanges       ; 17
+FrameShown:                             ; the frame is on the screen (tests stop here)
                 cp LoopMark
                 jr nz,NotLooping
                 if BANKED
