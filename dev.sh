@@ -13,7 +13,7 @@ packages=(
   libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libspectrum-dev fuse-emulator-utils
+  libspectrum-dev fuse-emulator-utils fuse-emulator-sdl
   pasmo z80asm libz80ex-dev opense-basic
   xvfb xauth desktop-file-utils openbox
   dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info qt6-image-formats-plugins x11-utils
