@@ -45,10 +45,13 @@ constexpr unsigned BankSizes[] = {UserGraphics - BankTop, BankSize, BankSize, Ba
 // The player's addresses a tape writer needs, for either machine.
 struct PlayerPlace {
     unsigned origin, start;
+    unsigned firstFrame, loopStart, frameRate;  // the variables it sets
     std::span<const std::uint8_t> code;
 };
-constexpr PlayerPlace Player48{player::Origin, player::Start, player::Code};
-constexpr PlayerPlace PlayerBanked{bankedplayer::Origin, bankedplayer::Start, bankedplayer::Code};
+constexpr PlayerPlace Player48{player::Origin, player::Start, player::FirstFrame, player::LoopStart, player::FrameRate,
+                               player::Code};
+constexpr PlayerPlace PlayerBanked{bankedplayer::Origin,    bankedplayer::Start,     bankedplayer::FirstFrame,
+                                   bankedplayer::LoopStart, bankedplayer::FrameRate, bankedplayer::Code};
 
 static_assert(bankedplayer::BankMark == frames::BankMark && bankedplayer::LoopMark == frames::LoopMark);
 static_assert(bankedplayer::BankCount == 1 + std::size(BankSizes));
@@ -180,10 +183,9 @@ std::pair<std::size_t, std::size_t> countFittingBanked(std::span<const CellBytes
 // The player for one tape: its code with the variables the writer sets.
 Bytes playerCode(const PlayerPlace& place, unsigned firstFrame, unsigned loopStart, int framesPerSecond) {
     Bytes code(place.code.begin(), place.code.end());
-    const unsigned frameRate = place.origin == player::Origin ? player::FrameRate : bankedplayer::FrameRate;
-    setWord(code, place.origin, place.origin == player::Origin ? player::FirstFrame : bankedplayer::FirstFrame, firstFrame);
-    setWord(code, place.origin, place.origin == player::Origin ? player::LoopStart : bankedplayer::LoopStart, loopStart);
-    code[frameRate - place.origin] =
+    setWord(code, place.origin, place.firstFrame, firstFrame);
+    setWord(code, place.origin, place.loopStart, loopStart);
+    code[place.frameRate - place.origin] =
         static_cast<std::uint8_t>(std::clamp(framesPerSecond, MinFramesPerSecond, MaxFramesPerSecond));
     return code;
 }

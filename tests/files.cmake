@@ -27,7 +27,8 @@ add_dependencies(file_tests murava-convert)
 # The animation tape run on an emulated Z80 (z80ex) in a 48K Spectrum's memory.
 find_library(Z80EX_LIBRARY z80ex REQUIRED)
 find_path(Z80EX_INCLUDE z80ex/z80ex.h REQUIRED)
-murava_test(player_tests AnimationTapeTest.cpp FrameChangesTest.cpp RomTapeTest.cpp ZxMachine.cpp ZxMachineTest.cpp FuseTest.cpp)
+murava_test(player_tests AnimationTapeTest.cpp FrameChangesTest.cpp RomTapeTest.cpp ZxMachine.cpp ZxMachineTest.cpp FuseTest.cpp
+  BankLayoutTest.cpp)
 # The players' addresses, as the build assembled them.
 target_include_directories(player_tests PRIVATE ${Z80EX_INCLUDE} ${PROJECT_BINARY_DIR}/tape/z80)
 target_link_libraries(player_tests PRIVATE murava_files ${Z80EX_LIBRARY} PkgConfig::SPECTRUM)
