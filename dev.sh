@@ -11,12 +11,15 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   libpng-dev zlib1g-dev
+  libgif-dev libwebp-dev libtiff-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs webp
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils fuse-emulator-sdl
   pasmo z80asm libz80ex-dev opense-basic
-  xvfb xauth desktop-file-utils openbox
+  xvfb xauth desktop-file-utils openbox xclip
   dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info qt6-image-formats-plugins x11-utils
+  x11-apps imagemagick xdotool fuse-emulator-sdl  # scripts/readme_pictures.sh
 )
 
 install_missing() {
@@ -54,6 +57,9 @@ fuzz() {
     echo "Fuzzing $(basename "$target") for 20 s"
     mkdir -p "build-fuzz/corpus-$(basename "$target")"
     head -c 768 /dev/zero > "build-fuzz/corpus-$(basename "$target")/seed-768"
+    # A decoder's target starts from small valid files of its form.
+    local seeds="tests/fuzz/seeds/$(basename "$target" | sed -n 's/^fuzz_decode_//p')"
+    [ "$seeds" = tests/fuzz/seeds/ ] || [ ! -d "$seeds" ] || cp "$seeds"/* "build-fuzz/corpus-$(basename "$target")/"
     "$target" -max_total_time=20 -max_len=1024 "build-fuzz/corpus-$(basename "$target")" \
       > "build-fuzz/$(basename "$target").log" 2>&1 || { tail -n 40 "build-fuzz/$(basename "$target").log"; return 1; }
     tail -n 2 "build-fuzz/$(basename "$target").log"
@@ -95,8 +101,14 @@ case "${1:-}" in
   bench)
     install_missing
     build build -DCMAKE_BUILD_TYPE=Release
-    for b in build/bench/murava_*bench; do QT_QPA_PLATFORM=offscreen "$b"; done
+    for b in build/bench/murava_*bench; do
+      [ "$b" = build/bench/murava_startup_bench ] || QT_QPA_PLATFORM=offscreen "$b"
+    done
+    # The window on a real X server: the GUI paths, and start-up to the first paint.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb build/bench/murava_gui_bench
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/murava_startup_bench
     bench/import_vs_imagemagick.sh build
+    bench/decode_goals.sh build
     ;;
   package)
     install_missing

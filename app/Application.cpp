@@ -6,6 +6,14 @@
 void configureApplication() {
     Q_INIT_RESOURCE(murava);  // the icons live in the shell library
     QApplication::setApplicationName(QStringLiteral("murava"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/murava.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("murava"));
+}
+
+// Every window without an icon of its own shows the application's; the
+// window system gets it rendered from the SVG at each of its sizes.
+void setApplicationIcon() {
+    static bool set = false;
+    if (set) return;
+    set = true;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/murava.svg")));
 }

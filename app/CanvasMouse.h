@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tools/CanvasEvent.h"
+#include "view/RgbImage.h"
 
 // What the canvas reports for the pointer, given every pointer event of the
 // window it is in, in canvas pixels, whichever widget Qt would hand it to.
@@ -12,8 +13,8 @@
 // Only a button pressed over the canvas and released over it makes a click.
 class CanvasMouse {
 public:
-    static constexpr int Width = 512;
-    static constexpr int Height = 384;
+    static constexpr int Width = RgbImage::Width;
+    static constexpr int Height = RgbImage::Height;
 
     explicit CanvasMouse(std::function<void(const CanvasEvent&)>& handler) : handler_(handler) {}
 

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
 
 #include <cmath>
 
+#include "view/CellMask.h"
+#include "view/CellPixels.h"
 #include "view/RgbImage.h"
 
 namespace {
@@ -32,11 +35,23 @@ CanvasWidget::CanvasWidget(const RgbImage& image, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// On a high-density screen the image is scaled up pixel for pixel, unsmoothed.
-void CanvasWidget::paintEvent(QPaintEvent*) {
+// One rectangle per run of cells in a row.
+void CanvasWidget::showCells(const CellMask& cells) {
+    if (cells.full()) {
+        update();
+        return;
+    }
+    cells.forEachRun([this](int y, int first, int count) {
+        update(first * CellPixels, y * CellPixels, count * CellPixels, CellPixels);
+    });
+}
+
+// Only what Qt asks for, each part of the image onto the same place. On a
+// high-density screen the image is scaled up pixel for pixel, unsmoothed.
+void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), image_);
+    for (const QRect& part : event->region()) painter.drawImage(part, image_, part);
 }
 
 void CanvasWidget::takeWindowMouse(QEvent* event) {

@@ -11,6 +11,7 @@
 class QMouseEvent;
 class QSinglePointEvent;
 struct RgbImage;
+class CellMask;
 
 // Shows the renderer's canvas image and reports the mouse as canvas events
 // (see CanvasMouse). Positions are the canvas pixel the pointer is in, so
@@ -20,6 +21,8 @@ public:
     CanvasWidget(const RgbImage& image, QWidget* parent);
 
     void setEventHandler(std::function<void(const CanvasEvent&)> handler) { handler_ = std::move(handler); }
+    // Asks Qt to repaint the cells the renderer changed, and nothing else.
+    void showCells(const CellMask& cells);
 
     // Every mouse event of the window (and its leave), before Qt picks the
     // widget for it: Qt's implicit grab would keep a drag begun elsewhere from

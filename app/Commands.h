@@ -1,9 +1,12 @@
 #pragma once
 
 #include "tools/CommandId.h"
+#include "tools/ToolTable.h"
 
 // The menu bar, the tool bar and the shortcuts as tables: each row delivers
-// its command number to the window's one dispatch.
+// its command number to the window's one dispatch. The drawing tools come
+// from the tool table: their items end the Draw menu, their buttons begin
+// the tool bar.
 struct MenuRow {
     int menu;          // index into MenuTitles
     const char* text;  // after the tab: the shortcut label; nullptr: a separator
@@ -11,11 +14,13 @@ struct MenuRow {
 };
 
 inline constexpr const char* MenuTitles[] = {"File", "View", "Draw"};
+inline constexpr int DrawMenu = 2;  // the tools' menu
 
 inline constexpr MenuRow MenuRows[] = {
     {0, "New\tCtrl+N", CommandNew},
     {0, "Open\tCtrl+O", CommandOpen},
     {0, "Import...\tCtrl+I", CommandImport},
+    {0, "Paste Picture\tCtrl+V", CommandPastePicture},
     {0, "Save\tCtrl+S", CommandSave},
     {0, nullptr, -1},
     {0, "Quit\tCtrl+Q", CommandQuit},
@@ -25,27 +30,17 @@ inline constexpr MenuRow MenuRows[] = {
     {1, "Grid", CommandGrid},
     {2, "Undo\tCtrl+Z", CommandUndo},
     {2, nullptr, -1},
-    {2, "Pen", CommandPen},
-    {2, "Pick Color", CommandPickColor},
-    {2, "Line", CommandLine},
-    {2, "Fill", CommandFill},
-    {2, "Circle", CommandCircle},
 };
 
 struct ToolButtonRow {
     int id;
-    const char* icon;
+    const char* icon;  // resources/icons/ICON.svg
     const char* toolTip;
 };
 
-// Top to bottom.
-inline constexpr ToolButtonRow ToolButtonRows[] = {
-    {CommandLine, ":/icons/line.svg", "Draw Line"},
-    {CommandCircle, ":/icons/circle.svg", "Draw Circle"},
-    {CommandPickColor, ":/icons/pick.svg", "Pick Color"},
-    {CommandPen, ":/icons/pen.svg", "Pen Tool"},
-    {CommandFill, ":/icons/fill.svg", "Flood Fill"},
-    {CommandUndo, ":/icons/undo.svg", "Undo"},
+// Below the tools' buttons, top to bottom.
+inline constexpr ToolButtonRow CommandButtonRows[] = {
+    {CommandUndo, "undo", "Undo"},
 };
 
 struct ShortcutRow {
@@ -56,4 +51,5 @@ struct ShortcutRow {
 inline constexpr ShortcutRow ShortcutRows[] = {
     {"Ctrl+O", CommandOpen}, {"Ctrl+S", CommandSave}, {"Ctrl+N", CommandNew},
     {"Ctrl+Q", CommandQuit}, {"Ctrl+Z", CommandUndo}, {"Ctrl+I", CommandImport},
+    {"Ctrl+V", CommandPastePicture},
 };

@@ -6,8 +6,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QSpinBox>
 
+#include "app/PadPalette.h"
 #include "files/ImportFile.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
@@ -19,13 +19,11 @@ namespace {
 // the renderer's double-size image for every ZX pixel.
 constexpr int PreviewWidth = RgbImage::Width / 2;
 constexpr int PreviewHeight = RgbImage::Height / 2;
+// The picture itself, fitted into a quarter of that.
+constexpr int SourceWidth = PreviewWidth / 2;
+constexpr int SourceHeight = PreviewHeight / 2;
 
-QComboBox* choiceBox(std::initializer_list<const char*> texts, int current, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    for (const char* text : texts) box->addItem(QString::fromLatin1(text));
-    box->setCurrentIndex(current);
-    return box;
-}
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QLabel* previewLabel(const char* toolTip, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -34,69 +32,96 @@ QLabel* previewLabel(const char* toolTip, QWidget* parent) {
     return label;
 }
 
+QImage sourceImage(const imaging::ReducedCopy& copy) {
+    const QImage whole(copy.rgba.data(), copy.width, copy.height, copy.width * 4, QImage::Format_RGBA8888);
+    return whole.scaled(SourceWidth, SourceHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace
 
 ImportDialog::ImportDialog(const imaging::Srgb8Image& pixels, const imaging::ImportOptions& options, QWidget* parent)
-    : QDialog(parent), pixels_(pixels), preview_(std::make_unique<Picture>()),
+    : ImportDialog(imaging::reducedCopy(pixels, PreviewWidth, PreviewHeight), options, parent) {}
+
+ImportDialog::ImportDialog(imaging::ReducedCopy reduced, const imaging::ImportOptions& options, QWidget* parent)
+    : QDialog(parent), reduced_(std::move(reduced)), preview_(std::make_unique<Picture>()),
       renderer_(std::make_unique<Renderer>(*preview_)) {
     setWindowTitle(QStringLiteral("Import picture"));
-    // The choice boxes list the enum values in their order.
-    fit_ = choiceBox({"Crop to fill", "Pad", "Stretch"}, options.fit, this);
-    pad_ = new QSpinBox(this);
-    pad_->setRange(0, palette::EntryCount - 1);
-    pad_->setValue(options.padIndex);
-    match_ = choiceBox({"As a Spectrum shows it", "Display colours"}, options.match, this);
-    dither_ = choiceBox({"None", "Error diffusion"}, options.dither, this);
-    strength_ = new QDoubleSpinBox(this);
-    strength_->setRange(0, 1);
-    strength_->setSingleStep(0.1);
-    strength_->setDecimals(2);
-    strength_->setValue(options.strength);
+    auto* form = new QFormLayout;
+    for (const imaging::ImportOptionRow& row : imaging::ImportOptionTable)
+        form->addRow(qText(row.label), controlFor(row, options));
     zxPreview_ = previewLabel("ZX view", this);
     indexedPreview_ = previewLabel("mrv view", this);
+    sourcePreview_ = new QLabel(this);
+    sourcePreview_->setFixedSize(SourceWidth, SourceHeight);
+    sourcePreview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    sourcePreview_->setToolTip(QStringLiteral("Picture"));
+    if (reduced_.width > 0) sourcePreview_->setPixmap(QPixmap::fromImage(sourceImage(reduced_)));
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Fit:"), fit_);
-    form->addRow(QStringLiteral("Pad colour:"), pad_);
-    form->addRow(QStringLiteral("Match:"), match_);
-    form->addRow(QStringLiteral("Dither:"), dither_);
-    form->addRow(QStringLiteral("Strength:"), strength_);
     auto* layout = new QGridLayout(this);
     // Captioned with the names of the View menu's items.
     layout->addWidget(new QLabel(QStringLiteral("ZX"), this), 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("mrv"), this), 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Picture"), this), 0, 2);
     layout->addWidget(zxPreview_, 1, 0);
     layout->addWidget(indexedPreview_, 1, 1);
-    layout->addLayout(form, 2, 0, 1, 2);
-    layout->addWidget(buttons_, 3, 0, 1, 2);
+    layout->addWidget(sourcePreview_, 1, 2, Qt::AlignTop);
+    layout->addLayout(form, 2, 0, 1, 3);
+    layout->addWidget(buttons_, 3, 0, 1, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    for (QComboBox* box : {fit_, match_, dither_})
-        connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::updatePreview);
-    connect(pad_, &QSpinBox::valueChanged, this, &ImportDialog::updatePreview);
-    connect(strength_, &QDoubleSpinBox::valueChanged, this, &ImportDialog::updatePreview);
     updatePreview();
 }
 
 ImportDialog::~ImportDialog() = default;
 
+// A combo box lists a choice's texts in the order of its enum; a number
+// takes its range and step from the row.
+QWidget* ImportDialog::controlFor(const imaging::ImportOptionRow& row, const imaging::ImportOptions& options) {
+    const double value = imaging::importValue(options, row.field);
+    switch (row.kind) {
+    case imaging::ImportKindChoice: {
+        auto* box = new QComboBox(this);
+        for (const imaging::ImportChoice& choice : row.choices) box->addItem(qText(choice.text));
+        box->setCurrentIndex(static_cast<int>(value));
+        connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::updatePreview);
+        choices_[row.field] = box;
+        return box;
+    }
+    case imaging::ImportKindColour:
+        pad_ = new PadPalette(static_cast<int>(value), this);
+        connect(pad_, &PadPalette::indexChanged, this, &ImportDialog::updatePreview);
+        return pad_;
+    case imaging::ImportKindNumber: break;
+    }
+    auto* box = new QDoubleSpinBox(this);
+    box->setRange(row.minimum, row.maximum);
+    box->setSingleStep(row.step);
+    box->setDecimals(row.decimals);
+    box->setValue(value);
+    connect(box, &QDoubleSpinBox::valueChanged, this, &ImportDialog::updatePreview);
+    numbers_[row.field] = box;
+    return box;
+}
+
 imaging::ImportOptions ImportDialog::options() const {
     imaging::ImportOptions o;
-    o.fit = static_cast<imaging::FitMode>(fit_->currentIndex());
-    o.padIndex = pad_->value();
-    o.match = static_cast<imaging::MatchTerms>(match_->currentIndex());
-    o.dither = static_cast<imaging::DitherMode>(dither_->currentIndex());
-    o.strength = static_cast<float>(strength_->value());
+    for (const imaging::ImportOptionRow& row : imaging::ImportOptionTable) {
+        double value = 0;
+        if (choices_[row.field]) value = choices_[row.field]->currentIndex();
+        else if (numbers_[row.field]) value = numbers_[row.field]->value();
+        else if (row.kind == imaging::ImportKindColour) value = pad_->index();
+        imaging::setImportValue(o, row.field, value);
+    }
     return o;
 }
 
 void ImportDialog::updatePreview() {
     const imaging::ImportOptions o = options();
-    strength_->setEnabled(o.dither == imaging::DitherDiffuse);
-    cells_ = imaging::convertPicture(pixels_, o);
+    strengthBox()->setEnabled(o.dither == imaging::DitherDiffuse);
+    cells_ = imaging::convertPicture(reduced_.view(), o);
     setCellIndices(*preview_, cells_);
     zxPreview_->setPixmap(QPixmap::fromImage(viewImage(true)));
     indexedPreview_->setPixmap(QPixmap::fromImage(viewImage(false)));

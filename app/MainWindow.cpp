@@ -3,14 +3,21 @@
 #include <QActionGroup>
 #include <QLayout>
 #include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
+#include "app/Application.h"
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
 #include "app/ImportDialog.h"
@@ -39,6 +46,28 @@ protected:
     }
 };
 
+// The PNG the build renders of the icon's SVG for the screen's density: 16,
+// 24 or 32 pixels for the 16-pixel button. Decoding one small PNG is what
+// the first paint needs; parsing and rendering the SVG costs several times
+// that, and loading every size twice as much again.
+QIcon toolIcon(const char* name) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal density = screen ? screen->devicePixelRatio() : 1;
+    const int size = density >= 1.75 ? 32 : density >= 1.25 ? 24 : 16;
+    return QIcon(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1StringView(name)).arg(size));
+}
+
+// The local files among what is dragged or copied, in their order.
+QStringList localFiles(const QMimeData* data) {
+    QStringList names;
+    if (!data || !data->hasUrls()) return names;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) names << url.toLocalFile();
+    return names;
+}
+
+bool holdsPicture(const QMimeData* data) { return data && (data->hasImage() || !localFiles(data).isEmpty()); }
+
 bool isPointerEvent(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
            type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Leave;
@@ -60,7 +89,6 @@ MainWindow::MainWindow(FileUi* ui)
     core_->renderer.setDisplay(this);
 
     setWindowTitle(QStringLiteral("Murava painter 0.9a"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/murava.svg")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(WindowWidth, WindowHeight);
@@ -87,6 +115,12 @@ MainWindow::MainWindow(FileUi* ui)
     // Raw mouse moves over any part of the window drive the colour tooltip.
     for (QWidget* child : findChildren<QWidget*>()) child->setMouseTracking(true);
     qApp->installEventFilter(this);
+
+    setAcceptDrops(true);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updatePasteItem);
+    for (QObject* menu : menuAction(CommandPastePicture)->associatedObjects())
+        if (auto* fileMenu = qobject_cast<QMenu*>(menu)) connect(fileMenu, &QMenu::aboutToShow, this, &MainWindow::updatePasteItem);
+    // The paste item is set by finishStartUp: the first paint does not show the menu.
 
     centreOnScreen();
 }
@@ -148,13 +182,19 @@ void MainWindow::buildMenus() {
             menus[row.menu]->addSeparator();
             continue;
         }
-        QAction* action = menus[row.menu]->addAction(QString::fromLatin1(row.text));
-        const int id = row.id;
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
-        if (id == CommandViewZx || id == CommandViewIndexed) views->addAction(action);
-        action->setCheckable(id == CommandViewZx || id == CommandViewIndexed || id == CommandGrid || isToolCommand(id));
-        menuActions_[static_cast<std::size_t>(id)] = action;
+        const bool isView = row.id == CommandViewZx || row.id == CommandViewIndexed;
+        QAction* action = addMenuItem(menus[row.menu], row.text, row.id, isView || row.id == CommandGrid);
+        if (isView) views->addAction(action);
     }
+    for (const ToolRow& tool : ToolRows) addMenuItem(menus[DrawMenu], tool.menuText, tool.id, true);
+}
+
+QAction* MainWindow::addMenuItem(QMenu* menu, const char* text, int id, bool checkable) {
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    action->setCheckable(checkable);
+    menuActions_[static_cast<std::size_t>(id)] = action;
+    return action;
 }
 
 void MainWindow::buildShortcuts() {
@@ -173,13 +213,15 @@ void MainWindow::buildToolBar(QWidget* client) {
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->layout()->setContentsMargins(2, 2, 2, 2);  // so the column stays left of the canvas at x = 30
-    for (const ToolButtonRow& row : ToolButtonRows) {
-        QAction* action = toolBar_->addAction(QIcon(QString::fromLatin1(row.icon)), QString::fromLatin1(row.toolTip));
-        action->setToolTip(QString::fromLatin1(row.toolTip));
-        const int id = row.id;
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
-    }
+    for (const ToolRow* tool : ToolBarOrder) addToolButton(tool->icon, tool->toolTip, tool->id);
+    for (const ToolButtonRow& row : CommandButtonRows) addToolButton(row.icon, row.toolTip, row.id);
     toolBar_->setGeometry(QRect(QPoint(0, 0), toolBar_->sizeHint()));
+}
+
+void MainWindow::addToolButton(const char* icon, const char* toolTip, int id) {
+    QAction* action = toolBar_->addAction(toolIcon(icon), QString::fromLatin1(toolTip));
+    action->setToolTip(QString::fromLatin1(toolTip));
+    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
 }
 
 void MainWindow::runCommand(int id) {
@@ -187,10 +229,11 @@ void MainWindow::runCommand(int id) {
     switch (id) {
     case CommandNew:
         core.picture.newPicture(core.tools.leftColor);
-        core.renderer.redrawView();
+        core.renderer.updateView();
         break;
     case CommandOpen: openCommand(core.files, *ui_, core.picture, core.renderer); break;
     case CommandImport: importCommand(core.files, importTarget()); break;
+    case CommandPastePicture: pastePicture(); break;
     case CommandSave: saveCommand(core.files, *ui_, core.picture, core.renderer); break;
     case CommandQuit: close(); break;
     case CommandViewZx:
@@ -198,13 +241,13 @@ void MainWindow::runCommand(int id) {
     case CommandGrid:
         core.renderer.gridShown = !core.renderer.gridShown;
         menuAction(CommandGrid)->setChecked(core.renderer.gridShown);
-        core.renderer.redrawView();
+        core.renderer.updateView();
         break;
     case CommandUndo:
-        if (core.picture.restoreUndo()) core.renderer.redrawView();
+        if (core.picture.restoreUndo()) core.renderer.updateView();
         break;
     default:
-        if (isToolCommand(id)) chooseTool(id);
+        if (findTool(id)) chooseTool(id);
         break;
     }
 }
@@ -215,16 +258,68 @@ void MainWindow::openFile(const QString& name) {
     if (!openNamedFile(*ui_, core_->picture, core_->renderer, file)) (void)importFile(file);
 }
 
+// Only files are taken; anything else (text, say) is refused without a word.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (localFiles(event->mimeData()).isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+}
+
+// The drop is answered at once and the file opened after it, so the program
+// the files came from is not kept waiting while a dialog runs.
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QStringList names = localFiles(event->mimeData());
+    if (names.isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, names] { openDropped(names); });
+}
+
+void MainWindow::openDropped(const QStringList& names) {
+    if (names.isEmpty()) return;
+    openFile(names.first());
+    if (names.size() == 2) setStatusText("1 more file was left");
+    if (names.size() > 2) setStatusText(QStringLiteral("%1 more files were left").arg(names.size() - 1).toStdString());
+}
+
+// A copied file before image data: it is the picture itself, with all its
+// pixels and its orientation. It opens as a dropped one does.
+void MainWindow::pastePicture() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (const QStringList names = localFiles(data); !names.isEmpty()) {
+        openFile(names.first());
+        return;
+    }
+    if (!data || !data->hasImage()) return;
+    const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGBA8888);
+    if (image.isNull()) return;
+    const imaging::Srgb8Image pixels{image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                                     imaging::PixelRgba};
+    (void)importPixels(core_->files, importTarget(), pixels);
+}
+
+// What the first paint does not need: the icon rendered for the window
+// system, and a look at the clipboard (the File menu looks again as it opens).
+void MainWindow::finishStartUp() {
+    if (startedUp_) return;
+    startedUp_ = true;
+    setApplicationIcon();
+    updatePasteItem();
+}
+
+// Greyed while the clipboard holds no picture.
+void MainWindow::updatePasteItem() {
+    menuAction(CommandPastePicture)->setEnabled(holdsPicture(QGuiApplication::clipboard()->mimeData()));
+}
+
 // Choosing a tool forgets a pending anchor and redraws nothing.
 void MainWindow::chooseTool(int id) {
     core_->tools.selectTool(id);
-    for (int tool = CommandPen; tool <= CommandCircle; ++tool) menuAction(tool)->setChecked(tool == id);
+    for (const ToolRow& tool : ToolRows) menuAction(tool.id)->setChecked(tool.id == id);
 }
 
 void MainWindow::chooseView(int id) {
     menuAction(id)->setChecked(true);
-    core_->renderer.viewMode = static_cast<ViewMode>(id);
-    core_->renderer.redrawView();
+    core_->renderer.viewMode = id == CommandViewZx ? ViewZx : ViewIndexed;
+    core_->renderer.updateView();
 }
 
 const QImage& MainWindow::swatchImage(int index) const {
@@ -235,7 +330,7 @@ void MainWindow::setStatusText(std::string_view text) { statusBar_->setText(text
 void MainWindow::showLeftColor(int index) { statusBar_->setFieldImage(0, swatchImage(index)); }
 void MainWindow::showRightColor(int index) { statusBar_->setFieldImage(1, swatchImage(index)); }
 void MainWindow::showMessage(std::string_view title, std::string_view text) { ui_->showMessage(title, text); }
-void MainWindow::showCanvas() { canvas_->update(); }
+void MainWindow::showCanvas(const CellMask& changed) { canvas_->showCells(changed); }
 
 ImportTarget MainWindow::importTarget() {
     return {core_->picture, core_->renderer, *ui_, static_cast<ConversionUi&>(*this)};
@@ -243,15 +338,26 @@ ImportTarget MainWindow::importTarget() {
 
 bool MainWindow::importFile(const std::string& name) { return importPath(core_->files, importTarget(), name); }
 
-std::optional<imaging::CellIndices> MainWindow::chooseConversion(const imaging::Srgb8Image& pixels,
-                                                                 imaging::ImportOptions& options) {
+bool MainWindow::chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) {
     ImportDialog dialog(pixels, options, this);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return false;
     options = dialog.options();
-    return dialog.cells();
+    return true;
+}
+
+bool MainWindow::chooseReducedConversion(const imaging::ReducedCopy& preview, imaging::ImportOptions& options) {
+    ImportDialog dialog(preview, options, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    options = dialog.options();
+    return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Paint && !startUpPending_) {
+        startUpPending_ = true;  // once the first paint is on the screen
+        QTimer::singleShot(0, this, [this] { finishStartUp(); });
+    }
+    if (watched == this && event->type() == QEvent::WindowActivate) finishStartUp();  // or active before it
     if (watched == windowHandle() && isPointerEvent(event->type())) canvas_->takeWindowMouse(event);
     if (event->type() == QEvent::MouseMove && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
         const QPoint at = centralWidget()->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());

@@ -17,6 +17,7 @@
 #include "view/Renderer.h"
 
 class QAction;
+class QMenu;
 class QToolBar;
 class CanvasWidget;
 class MenuMarkStyle;
@@ -52,8 +53,17 @@ public:
     const ToolState& toolState() const { return core_->tools; }
     const Renderer& renderer() const { return core_->renderer; }
 
+    // Files dropped on the window: the first opens as openFile opens it, and
+    // the status bar says how many more were left.
+    void openDropped(const QStringList& names);
+    // Imports the picture on the clipboard: image data through the import
+    // dialog, a copied file as openDropped opens it.
+    void pastePicture();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -68,9 +78,9 @@ private:
     void showLeftColor(int index) override;
     void showRightColor(int index) override;
     void showMessage(std::string_view title, std::string_view text) override;
-    void showCanvas() override;
-    std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
-                                                         imaging::ImportOptions& options) override;
+    void showCanvas(const CellMask& changed) override;
+    bool chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) override;
+    bool chooseReducedConversion(const imaging::ReducedCopy& preview, imaging::ImportOptions& options) override;
     ImportTarget importTarget();
 
     void centreOnScreen();
@@ -78,6 +88,8 @@ private:
     void buildMenus();
     void buildShortcuts();
     void buildToolBar(QWidget* client);
+    QAction* addMenuItem(QMenu* menu, const char* text, int id, bool checkable);
+    void addToolButton(const char* icon, const char* toolTip, int id);
     void chooseTool(int id);
     void chooseView(int id);
     void updateColorTip(int clientX);
@@ -90,9 +102,14 @@ private:
     std::unique_ptr<ToolController> controller_;
     std::array<QImage, palette::SlotCount> swatchImages_;
     std::array<SwatchWidget*, palette::EntryCount> swatches_{};
-    std::array<QAction*, CommandImport + 1> menuActions_{};
+    void updatePasteItem();
+    void finishStartUp();
+
+    std::array<QAction*, CommandCount> menuActions_{};
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     bool centredInFrame_ = false;
+    bool startUpPending_ = false;
+    bool startedUp_ = false;
 };

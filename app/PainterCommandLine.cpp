@@ -18,7 +18,9 @@ PainterCommand parsePainterCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(QStringLiteral("Paints ZX Spectrum attribute art in the chunky checkerboard mode."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A picture to open: an .mrv or .atr file."),
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A file to open: an .mrv or .atr picture opens as Open opens it; a picture "
+                                                                  "(PNG, JPEG, GIF, BMP, WebP, TIFF), .scr screen or .tap "
+                                                                  "tape is imported, a picture through the import dialog."),
                                  QStringLiteral("[file]"));
     if (!parser.parse(arguments)) return stopWith(UsageStatus, parser.errorText() + u'\n' + parser.helpText());
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) return stopWith(0, parser.helpText());

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "formats/BmpFile.h"
+#include "formats/PictureCodec.h"
 #include "formats/PngFile.h"
+#include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
 #include "files/Writers.h"
 #include "model/Picture.h"
@@ -41,6 +43,30 @@ void BM_BuildTape(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(buildTape(r->picture));
 }
 BENCHMARK(BM_BuildTape);
+
+// A picture's attribute bytes, each an entry of the whole palette, decoded
+// into the picture: what every frame of an animation goes through.
+void BM_DecodeAttributes(benchmark::State& state) {
+    auto picture = std::make_unique<Picture>();
+    CellBytes bytes{};
+    for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = palette::attributeOf(static_cast<int>(k % 72));
+    for (auto _ : state) {
+        decodeAttributes(*picture, bytes);
+        benchmark::DoNotOptimize(picture->cells.data());
+    }
+}
+BENCHMARK(BM_DecodeAttributes);
+
+// 1000 frames that each change a few cells, laid out as one tape.
+void BM_BuildAnimationTape(benchmark::State& state) {
+    std::vector<CellBytes> frames(1000);
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (std::size_t k = 0; k < zx::CellCount; ++k) frames[f][k] = palette::attributeOf(static_cast<int>(36 + k % 36));
+        for (std::size_t k = 0; k < 3; ++k) frames[f][(f * 7 + k * 31) % zx::CellCount] = palette::attributeOf(static_cast<int>((f + k) % 72));
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(buildAnimationTape(frames, {}));
+}
+BENCHMARK(BM_BuildAnimationTape);
 
 // The whole save: encoding, the temporary file and its replacing the target.
 void BM_SaveFile(benchmark::State& state, SaveFunction write, const char* ext) {

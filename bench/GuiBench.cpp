@@ -1,66 +1,132 @@
-// The whole path of a mouse move over the canvas on the offscreen platform:
-// Qt event, tool controller, redraw, canvas repainted.
+// The whole path of a mouse move over the canvas as the platform delivers
+// it: the window system's event into Qt, Qt's routing, the tool controller,
+// the redraw, and Qt painting and flushing what was asked for, all in one
+// processEvents(). The yardstick is QPainter drawing one 512 x 384 image
+// into another, what a full repaint of the canvas costs at least.
 #include <QApplication>
-#include <QMouseEvent>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTest>
+#include <QWindow>
 
-#include "CopyImage.h"
 #include "CountingAllocator.h"
 #include "RatioReporter.h"
 #include "app/CanvasWidget.h"
 #include "app/MainWindow.h"
-
-BENCHMARK(BM_CopyImage);
+#include "app/SwatchWidget.h"
 
 namespace {
 
 MainWindow* window = nullptr;
 
-QMouseEvent moveEvent(QWidget* canvas, int step, Qt::MouseButtons buttons) {
-    const QPointF at(8 + (step * 37) % 496, 8 + (step * 23) % 368);
-    return QMouseEvent(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+void BM_QPainterDrawImage(benchmark::State& state) {
+    QImage from(RgbImage::Width, RgbImage::Height, QImage::Format_RGB32), to(from.size(), QImage::Format_RGB32);
+    from.fill(Qt::white);
+    to.fill(Qt::black);
+    for (auto _ : state) {
+        QPainter painter(&to);
+        painter.drawImage(0, 0, from);
+        painter.end();
+        benchmark::DoNotOptimize(to.constBits());
+    }
+}
+BENCHMARK(BM_QPainterDrawImage);
+
+// The canvas pixels Qt repaints, summed over the paint events it gets.
+class PaintedArea : public QObject {
+public:
+    long long pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += 1LL * r.width() * r.height();
+        return false;
+    }
+};
+
+// Mouse events enter Qt where the platform plugin's would (see WindowMouse
+// in the tests); the canvas takes them from the window.
+class Pointer {
+public:
+    void send(QPointF canvasAt, Qt::MouseButtons held, Qt::MouseButton button, QEvent::Type type,
+              const QWidget* in = window->canvas()) {
+        const QPointF local = in->mapTo(window, canvasAt);
+        QWindow* handle = window->windowHandle();
+        QTest::lastMouseTimestamp += 1000;  // never a double click
+        qt_handleMouseEvent(handle, local, handle->mapToGlobal(local), held, button, type, Qt::NoModifier,
+                            QTest::lastMouseTimestamp);
+    }
+    void click(QPointF at, const QWidget* in = window->canvas()) {
+        send(at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, in);
+        send(at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, in);
+        QApplication::processEvents();
+    }
+    void clickSwatch(int index) { click(QPointF(8, 8), window->swatch(index)); }
+};
+
+// A path of mouse positions in canvas pixels, one per step.
+using Path = QPointF (*)(int step);
+
+QPointF pixelSteps(int step) { return {100.0 + step % 2, 100.0}; }            // 1 pixel, always in cell (6, 6)
+QPointF cellSteps(int step) { return {8.0 + 16 * (step % 32), 8.0 + 16 * ((step / 32) % 24)}; }  // every cell in turn
+QPointF aroundTheCentre(int step) {  // a ring of cells around the anchor, a cell a step
+    const int k = step % 48, side = k / 12, t = k % 12;
+    const int dx[] = {t - 6, 6, 6 - t, -6}, dy[] = {-6, t - 6, 6, 6 - t};
+    return {256.0 + 16 * dx[side] + 8, 192.0 + 16 * dy[side] + 8};
 }
 
-// allocs_handling: delivering the event through the controller and the
-// redraw. Our code allocates nothing there (the core's allocation test shows
-// it); what remains is Qt's: the copy of the event's point that
-// QApplication::notify makes, and the dirty region and update request of
-// QWidget::update. allocs_painting: Qt's painting of the canvas.
-void BM_CanvasMouseMove(benchmark::State& state, int tool, Qt::MouseButtons buttons) {
+// allocs_handling: from the window system's event to the redraw and the
+// update request; allocs_painting: Qt's paint and flush of what was asked
+// for; painted_pixels: the canvas area repainted per move.
+void BM_CanvasMove(benchmark::State& state, int tool, Path path, Qt::MouseButtons held) {
+    Pointer pointer;
+    pointer.clickSwatch(20);  // a colour that shows on the black picture
     window->runCommand(tool);
-    QWidget* canvas = window->canvas();
-    if (tool == CommandLine) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(250, 190), canvas->mapToGlobal(QPointF(250, 190)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(250, 190), canvas->mapToGlobal(QPointF(250, 190)),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &press);
-        QApplication::sendEvent(canvas, &release);
-    }
+    if (tool == CommandLine || tool == CommandCircle) pointer.click(QPointF(256 + 8, 192 + 8));  // the anchor
+    PaintedArea painted;
+    window->canvas()->installEventFilter(&painted);
+    if (held) pointer.send(path(0), held, Qt::LeftButton, QEvent::MouseButtonPress);
+    QApplication::processEvents();
+    painted.pixels = 0;
     long handling = 0, painting = 0;
-    int step = 0;
+    int step = 0, color = 20;
     for (auto _ : state) {
-        QMouseEvent event = moveEvent(canvas, ++step, buttons);  // Qt allocates its event points
+        ++step;
+        if (held && step % 768 == 0) {  // a new colour for each pass of the pen
+            state.PauseTiming();
+            pointer.send(path(step), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+            pointer.clickSwatch(color = color == 20 ? 40 : 20);
+            pointer.send(path(step), held, Qt::LeftButton, QEvent::MouseButtonPress);
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
         const long a = allocationCount();
-        QApplication::sendEvent(canvas, &event);
+        pointer.send(path(step), held, Qt::NoButton, QEvent::MouseMove);
         const long b = allocationCount();
-        canvas->repaint();
+        QApplication::processEvents();
         handling += b - a;
         painting += allocationCount() - b;
     }
+    if (held) pointer.send(path(step), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    window->canvas()->removeEventFilter(&painted);
     state.counters["allocs_handling"] = benchmark::Counter(double(handling), benchmark::Counter::kAvgIterations);
     state.counters["allocs_painting"] = benchmark::Counter(double(painting), benchmark::Counter::kAvgIterations);
-    window->runCommand(CommandPen);
+    state.counters["painted_pixels"] = benchmark::Counter(double(painted.pixels), benchmark::Counter::kAvgIterations);
+    window->runCommand(CommandPen);  // forgets the anchor
+    QApplication::processEvents();
 }
-BENCHMARK_CAPTURE(BM_CanvasMouseMove, Pick, CommandPickColor, Qt::NoButton);
-BENCHMARK_CAPTURE(BM_CanvasMouseMove, PenDrag, CommandPen, Qt::LeftButton);
-BENCHMARK_CAPTURE(BM_CanvasMouseMove, LineRubberBand, CommandLine, Qt::NoButton);
+BENCHMARK_CAPTURE(BM_CanvasMove, HoverWithinCell, CommandPickColor, pixelSteps, Qt::NoButton);
+BENCHMARK_CAPTURE(BM_CanvasMove, HoverToNewCell, CommandPickColor, cellSteps, Qt::NoButton);
+BENCHMARK_CAPTURE(BM_CanvasMove, PenDrag, CommandPen, cellSteps, Qt::LeftButton);
+BENCHMARK_CAPTURE(BM_CanvasMove, LineRubberBand, CommandLine, aroundTheCentre, Qt::NoButton);
+BENCHMARK_CAPTURE(BM_CanvasMove, CircleRubberBand, CommandCircle, aroundTheCentre, Qt::NoButton);
 
-void BM_CanvasMouseMoveZx(benchmark::State& state) {
+void BM_CanvasMoveZx(benchmark::State& state) {
     window->runCommand(CommandViewZx);
-    BM_CanvasMouseMove(state, CommandPickColor, Qt::NoButton);
+    BM_CanvasMove(state, CommandPickColor, cellSteps, Qt::NoButton);
     window->runCommand(CommandViewIndexed);
 }
-BENCHMARK(BM_CanvasMouseMoveZx);
+BENCHMARK(BM_CanvasMoveZx);
 
 }  // namespace
 
@@ -69,7 +135,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MainWindow main;
     main.show();
-    QApplication::processEvents();
+    if (!QTest::qWaitForWindowExposed(&main)) return 1;
     window = &main;
-    return runWithRatios(argc, argv);
+    return runWithRatios(argc, argv, "BM_QPainterDrawImage");
 }

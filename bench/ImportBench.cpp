@@ -9,6 +9,7 @@
 
 #include "RatioReporter.h"
 #include "imaging/ConvertPicture.h"
+#include "imaging/ReducedCopy.h"
 
 namespace {
 
@@ -74,6 +75,35 @@ BENCHMARK_CAPTURE(BM_ConvertPicture, BgrxPad, imaging::PixelBgrx, imaging::FitPa
 BENCHMARK_CAPTURE(BM_ConvertPicture, RgbaCrop, imaging::PixelRgba, imaging::FitCrop, imaging::DitherNone);
 BENCHMARK_CAPTURE(BM_ConvertPicture, GreyCrop, imaging::PixelGrey, imaging::FitCrop, imaging::DitherNone);
 BENCHMARK_CAPTURE(BM_ConvertPicture, PaletteCrop, imaging::PixelIndexed, imaging::FitCrop, imaging::DitherNone);
+
+// Every adjustment away from neutral: the per-channel ones fold into the
+// decode table, saturation works once per cell, so this should cost what
+// the neutral conversion costs.
+void BM_ConvertAdjusted(benchmark::State& state) {
+    const auto bytes = pictureBytes(3);
+    imaging::ImportOptions options;
+    options.adjustments = {0.1f, 1.3f, 1.2f, 1.5f};
+    for (auto _ : state) benchmark::DoNotOptimize(imaging::convertPicture(viewOf(bytes, imaging::PixelRgb), options));
+}
+BENCHMARK(BM_ConvertAdjusted);
+
+// The import dialog: the copy it reduces once when it opens, and what each
+// change of a choice then costs (the previews' conversion of that copy).
+void BM_DialogReducedCopy(benchmark::State& state) {
+    const auto bytes = pictureBytes(3);
+    for (auto _ : state) benchmark::DoNotOptimize(imaging::reducedCopy(viewOf(bytes, imaging::PixelRgb), 256, 192));
+}
+BENCHMARK(BM_DialogReducedCopy);
+
+void BM_DialogPreviewChange(benchmark::State& state) {
+    const auto bytes = pictureBytes(3);
+    const imaging::ReducedCopy copy = imaging::reducedCopy(viewOf(bytes, imaging::PixelRgb), 256, 192);
+    imaging::ImportOptions options;
+    options.dither = imaging::DitherDiffuse;
+    options.adjustments.gamma = 1.4f;
+    for (auto _ : state) benchmark::DoNotOptimize(imaging::convertPicture(copy.view(), options));
+}
+BENCHMARK(BM_DialogPreviewChange);
 
 }  // namespace
 

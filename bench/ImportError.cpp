@@ -12,10 +12,25 @@
 #include "imaging/CellAverages.h"
 #include "imaging/CellBlur.h"
 #include "imaging/ConvertPicture.h"
-#include "decode/QtImageReader.h"
+#include "decode/CellSink.h"
+#include "decode/DecodePicture.h"
 #include "files/ImportFile.h"
 
 using namespace imaging;
+
+namespace sizes {
+
+// Only the size of what a decoder hands on.
+struct SizeSink : decode::RowSink {
+    int width = 0, height = 0;
+    void begin(const decode::PictureShape& shape) override {
+        width = shape.width;
+        height = shape.height;
+    }
+    void row(int, const decode::RowSamples&) override {}
+};
+
+}  // namespace sizes
 
 namespace {
 
@@ -40,15 +55,17 @@ void printErrors(const char* label, const CellAverages& cells, const CellIndices
 
 // Each pixel of a 32 x 24 remapped picture as the lowest mix of that display colour.
 std::optional<CellIndices> remappedCells(const char* name) {
-    const PictureDecode decoded = decodePictureFile(name);
-    if (decoded.failure) return std::nullopt;
-    const Srgb8Image image = decoded.picture.pixels();
-    if (image.width != zx::Columns || image.height != zx::Rows) return std::nullopt;
+    sizes::SizeSink size;
+    if (decode::decodePictureFile(name, decode::importRequest(), size) || size.width != zx::Columns ||
+        size.height != zx::Rows)
+        return std::nullopt;
     // The picture is exactly the grid: one pixel a cell, matched in display terms.
     ImportOptions options;
     options.fit = FitStretch;
     options.match = MatchDisplay;
-    return convertPicture(image, options);
+    const PictureCells cells = importedCells(name, options);
+    if (!std::holds_alternative<CellIndices>(cells)) return std::nullopt;
+    return std::get<CellIndices>(cells);
 }
 
 }  // namespace
@@ -58,14 +75,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: murava_import_error PHOTO [REMAPPED.png]\n");
         return 2;
     }
-    const PictureDecode photo = decodePictureFile(argv[1]);
-    if (photo.failure) {
-        const FileMessage message = decodeFailureMessage(*photo.failure, argv[1]);
+    decode::CellSink sink(FitStretch);
+    if (const auto failure = decode::decodePictureFile(argv[1], decode::importRequest(), sink)) {
+        const FileMessage message = decodeFailureMessage(*failure, argv[1]);
         std::fprintf(stderr, "%s: %s\n", message.title.c_str(), message.text.c_str());
         return 1;
     }
-    const Srgb8Image pixels = photo.picture.pixels();
-    const CellAverages cells = averageCells(pixels, fitPicture(pixels.width, pixels.height, FitStretch), {});
+    const CellAverages cells = sink.averages({});
     std::printf("%-38s %8s %8s %8s %8s\n", "mean OKLab error per cell", "screen", "display", "screen", "display");
     std::printf("%-38s %17s %17s\n", "", "per cell", "seen blurred");
     for (DitherMode dither : {DitherNone, DitherDiffuse}) {
@@ -77,7 +93,9 @@ int main(int argc, char** argv) {
             char label[64];
             std::snprintf(label, sizeof label, "ours, %s match, %s", matched == MatchScreen ? "screen" : "display",
                           dither == DitherNone ? "plain (optimum)" : "diffused");
-            printErrors(label, cells, convertPicture(pixels, options));
+            const PictureCells chosen = importedCells(argv[1], options);
+            if (!std::holds_alternative<CellIndices>(chosen)) return 1;
+            printErrors(label, cells, std::get<CellIndices>(chosen));
         }
     }
     if (argc > 2) {

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 shift || true
-convert_tool=$build/app/murava-convert
+convert_tool=$build/convert/murava-convert
 im=$(command -v convert || true)
 if [ -z "$im" ]; then echo "ImageMagick's convert is not installed: nothing to compare"; exit 0; fi
 [ -x "$convert_tool" ] || { echo "no $convert_tool: build first"; exit 1; }

@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "files/FileNames.h"
-#include "decode/QtImageReader.h"
+#include "decode/DecodePicture.h"
+#include "decode/PreviewSink.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"
 
@@ -29,23 +30,47 @@ void commit(const ImportTarget& target, const Picture& incoming) {
     target.renderer.redrawView();
 }
 
+// The choices are made on a reduced copy; the cells imported are then
+// decoded again from the file, row by row, with the options chosen.
 bool importPicture(FileChoices& choices, const ImportTarget& target, const std::string& name) {
-    const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
-    if (decoded.failure) {
-        fail(target, decodeFailureMessage(*decoded.failure, name));
+    std::optional<DecodeFailure> failure;
+    std::unique_ptr<decode::PreviewSink> preview;
+    try {
+        preview = std::make_unique<decode::PreviewSink>();
+        failure = decode::decodePictureFile(name, decode::importRequest(), *preview);
+    } catch (const std::bad_alloc&) {
+        failure = DecodeTooLarge;
+    }
+    if (failure) {
+        fail(target, decodeFailureMessage(*failure, name));
         return false;
     }
     imaging::ImportOptions options = choices.importOptions;
-    const auto cells = target.conversion.chooseConversion(decoded.picture.pixels(), options);
-    if (!cells) return false;
+    if (!target.conversion.chooseReducedConversion(preview->copy(), options)) return false;
+    preview.reset();
     choices.importOptions = options;
+    const PictureCells cells = importedCells(name, options);
+    if (const auto* message = std::get_if<FileMessage>(&cells)) {
+        fail(target, *message);
+        return false;
+    }
     const auto incoming = std::make_unique<Picture>(target.picture);
-    setCellIndices(*incoming, *cells);
+    setCellIndices(*incoming, std::get<imaging::CellIndices>(cells));
     commit(target, *incoming);
     return true;
 }
 
 }  // namespace
+
+bool importPixels(FileChoices& choices, const ImportTarget& target, const imaging::Srgb8Image& pixels) {
+    imaging::ImportOptions options = choices.importOptions;
+    if (!target.conversion.chooseConversion(pixels, options)) return false;
+    choices.importOptions = options;
+    const auto incoming = std::make_unique<Picture>(target.picture);
+    setCellIndices(*incoming, imaging::convertPicture(pixels, options));
+    commit(target, *incoming);
+    return true;
+}
 
 void importCommand(FileChoices& choices, const ImportTarget& target) {
     static const auto filters = [] {

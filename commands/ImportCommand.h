@@ -6,6 +6,7 @@
 
 #include "commands/FileCommands.h"
 #include "files/ImportFile.h"
+#include "imaging/ReducedCopy.h"
 #include "imaging/Srgb8Image.h"
 
 // How a decoded picture becomes cells: the window shows its choices and a
@@ -13,10 +14,14 @@
 class ConversionUi {
 public:
     virtual ~ConversionUi() = default;
-    // The cells to import, with options set to what was chosen; nullopt
-    // when the user cancels.
-    virtual std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
-                                                                 imaging::ImportOptions& options) = 0;
+    // Sets options to what was chosen for the picture; false when the user
+    // cancels. The import then converts the whole picture with them.
+    [[nodiscard]] virtual bool chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) = 0;
+    // The same for a picture file, of which the decoder made the reduced
+    // copy the choices are shown on; the import then decodes the file again.
+    [[nodiscard]] virtual bool chooseReducedConversion(const imaging::ReducedCopy& preview, imaging::ImportOptions& options) {
+        return chooseConversion(preview.view(), options);
+    }
 };
 
 struct ImportTarget {
@@ -36,3 +41,5 @@ void importCommand(FileChoices& choices, const ImportTarget& target);
 // they were and return false. The form is the extension's, else a picture.
 bool importPath(FileChoices& choices, const ImportTarget& target, const std::string& name);
 bool importPath(FileChoices& choices, const ImportTarget& target, const std::string& name, ImportForm form);
+// The same for a picture already decoded (a pasted one), always asking how.
+bool importPixels(FileChoices& choices, const ImportTarget& target, const imaging::Srgb8Image& pixels);

@@ -31,7 +31,7 @@ std::string checkValues(QCommandLineParser& parser, ConvertArguments& result) {
         const ConvertOption& row = ConvertOptionTable[k];
         const QString name = qText(row.name);
         result.given[k] = parser.isSet(name);
-        result.values[k] = row.defaultValue;
+        result.values[k] = optionDefault(row);
         if (row.valueName.empty() || !result.given[k]) continue;
         if (parser.values(name).size() > 1) return "--" + std::string(row.name) + " is given more than once";
         std::string value = utf8(parser.value(name));
@@ -62,9 +62,22 @@ std::string optionChoices(const ConvertOption& option) {
     switch (option.choiceSource) {
     case ChoicesInputForms: return inputFormChoices();
     case ChoicesOutputForms: return outputFormChoices();
+    case ChoicesImport: return importChoiceNames(*importRowOf(option));
     case ChoicesListed: break;
     }
     return std::string(option.choices);
+}
+
+const imaging::ImportOptionRow* importRowOf(const ConvertOption& option) {
+    if (option.choiceSource != ChoicesImport) return nullptr;
+    for (const imaging::ImportOptionRow& row : imaging::ImportOptionTable)
+        if (row.name == option.name) return &row;
+    return nullptr;
+}
+
+std::string optionDefault(const ConvertOption& option) {
+    if (const imaging::ImportOptionRow* row = importRowOf(option)) return importValueText(*row, imaging::ImportOptions{});
+    return std::string(option.defaultValue);
 }
 
 std::string optionHelp(const ConvertOption& option) {
@@ -106,7 +119,7 @@ std::string convertHelpText() {
         const std::string choices = optionChoices(row);
         if (!row.valueName.empty()) left.append(" ").append(choices.empty() ? std::string(row.valueName) : choices);
         text.append(left).append(left.size() < 38 ? 38 - left.size() : 1, ' ').append(optionHelp(row));
-        if (!row.defaultValue.empty()) text.append(" (default ").append(row.defaultValue).append(")");
+        if (const std::string value = optionDefault(row); !value.empty()) text.append(" (default ").append(value).append(")");
         text += '\n';
     }
     text += "\n\"--\" ends the options. Option values may be written in any letter case.\n"

@@ -1,39 +1,21 @@
 #include "convert/ConvertInput.h"
 
-#include <charconv>
-
 #include "files/FormTable.h"
 #include "files/FileIo.h"
 #include "files/FileNames.h"
 #include "files/ImportFile.h"
 
-namespace {
-
-template <typename Number>
-std::optional<Number> wholeNumber(const std::string& text) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || stop != end || text.empty()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
-
+// Every import option of the table; choices were checked by the parser.
 ImportOptionsParse importOptionsOf(const ConvertArguments& arguments) {
     imaging::ImportOptions o;
-    const std::string& fit = arguments.value("fit");
-    o.fit = fit == "pad" ? imaging::FitPad : fit == "stretch" ? imaging::FitStretch : imaging::FitCrop;
-    o.match = arguments.value("match") == "display" ? imaging::MatchDisplay : imaging::MatchScreen;
-    o.dither = arguments.value("dither") == "diffuse" ? imaging::DitherDiffuse : imaging::DitherNone;
-    const auto pad = wholeNumber<int>(arguments.value("pad"));
-    if (!pad || *pad < 0 || *pad >= palette::EntryCount)
-        return {std::nullopt, "--pad takes a palette index 0..71, not '" + arguments.value("pad") + "'"};
-    o.padIndex = *pad;
-    const auto strength = wholeNumber<double>(arguments.value("strength"));
-    if (!strength || !(*strength >= 0 && *strength <= 1))
-        return {std::nullopt, "--strength takes a number 0..1, not '" + arguments.value("strength") + "'"};
-    o.strength = static_cast<float>(*strength);
+    for (const ConvertOption& option : ConvertOptionTable) {
+        const imaging::ImportOptionRow* row = importRowOf(option);
+        if (!row) continue;
+        const std::string& text = arguments.value(option.name);
+        const std::optional<double> value = imaging::parseImportValue(*row, text);
+        if (!value) return {std::nullopt, "--" + std::string(row->name) + " takes " + imaging::importValueRange(*row) + ", not '" + text + "'"};
+        imaging::setImportValue(o, row->field, *value);
+    }
     return {o, {}};
 }
 

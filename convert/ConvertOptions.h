@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "imaging/ImportOptionTable.h"
+
 // Where an option's choices come from: its own row, or the table of forms.
 enum ChoiceSource {
     ChoicesListed,       // ConvertOption::choices
     ChoicesInputForms,   // every form an INPUT may be in
     ChoicesOutputForms,  // every form OUTPUT may be written in
+    ChoicesImport,       // the import option of the same name: its choices, range and default
 };
 
 // murava-convert's options, one row each. The parser, --help and the manual
@@ -24,15 +27,25 @@ struct ConvertOption {
     ChoiceSource choiceSource = ChoicesListed;
 };
 
-inline constexpr std::array<ConvertOption, 13> ConvertOptionTable = {{
+// The row of an import option, all of whose facts are in the import table.
+constexpr ConvertOption importOption(imaging::ImportField field) {
+    const imaging::ImportOptionRow& row = imaging::importOptionRow(field);
+    return {row.name, row.valueName, "", "", row.help, ChoicesImport};
+}
+
+inline constexpr std::array<ConvertOption, 17> ConvertOptionTable = {{
     {"view", "VIEW", "zx|indexed", "indexed", "the view a BMP or PNG shows"},
     {"from", "FORM", "", "", "the input form (default: from INPUT's extension; {pictures} are an image)", ChoicesInputForms},
     {"to", "FORM", "", "", "the output form (default: from OUTPUT's extension)", ChoicesOutputForms},
-    {"fit", "FIT", "crop|pad|stretch", "crop", "how an image fills the 32 x 24 cells"},
-    {"pad", "INDEX", "", "0", "the palette index 0..71 of pad bars and transparent pixels"},
-    {"match", "TERMS", "screen|display", "screen", "an image's cells to the mixes as a Spectrum shows them, or to their display colours"},
-    {"dither", "DITHER", "none|diffuse", "none", "error diffusion over the cells of an image"},
-    {"strength", "S", "", "1", "the strength of the diffusion, 0..1"},
+    importOption(imaging::ImportFit),
+    importOption(imaging::ImportPad),
+    importOption(imaging::ImportMatch),
+    importOption(imaging::ImportDither),
+    importOption(imaging::ImportStrength),
+    importOption(imaging::ImportBrightness),
+    importOption(imaging::ImportContrast),
+    importOption(imaging::ImportSaturation),
+    importOption(imaging::ImportGamma),
     {"fps", "N", "", "10", "frames a second of an animation tape (two or more INPUTs), 1..50"},
     {"once", "", "", "", "an animation tape stops on its last frame instead of looping"},
     {"machine", "K", "48|128", "48", "the Spectrum an animation tape is for: 48 plays on all, 128 fills the banks"},
@@ -40,8 +53,13 @@ inline constexpr std::array<ConvertOption, 13> ConvertOptionTable = {{
     {"version", "", "", "", "print the version and exit (only as the sole argument)"},
 }};
 
-// The option's choices "a|b|c" (empty for a free value) and its help text.
+// The option's choices "a|b|c" (empty for a free value), its default
+// (empty: none) and its help text.
 std::string optionChoices(const ConvertOption& option);
+std::string optionDefault(const ConvertOption& option);
 std::string optionHelp(const ConvertOption& option);
+
+// The import table's row of an import option; null for the others.
+const imaging::ImportOptionRow* importRowOf(const ConvertOption& option);
 
 inline constexpr std::string_view ConvertVersion = "murava-convert 0.9a";

@@ -21,7 +21,12 @@ enum SampleLayout {
     SamplesGreyAlpha16,
     SamplesRgb16,
     SamplesRgba16,
+    SamplesBgr8,  // B G R, as BMP stores it, so its rows need no copy
 };
+
+constexpr bool isSixteenBit(SampleLayout layout) {
+    return layout == SamplesGrey16 || layout == SamplesGreyAlpha16 || layout == SamplesRgb16 || layout == SamplesRgba16;
+}
 
 // The transfer curve of the samples: sRGB (also what an sRGB or ICC chunk
 // means to us, and what a file that says nothing is taken as), or a pure

@@ -6,8 +6,11 @@ namespace {
 
 // Every Save dialog slot is taken by exactly one form.
 constexpr bool saveSlotsFilled() {
-    for (const SaveRow& row : SaveFilter)
-        if (!row.write) return false;
+    for (int slot = 0; slot < static_cast<int>(formsWith(FormSaves)); ++slot) {
+        int takers = 0;
+        for (const FileForm& form : FileForms) takers += (form.uses & FormSaves) && form.saveSlot == slot;
+        if (takers != 1) return false;
+    }
     return true;
 }
 static_assert(saveSlotsFilled(), "each saved form needs its own Save dialog slot");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "decode/DecodeFailure.h"
 #include "files/FileMessage.h"
@@ -28,6 +29,11 @@ std::optional<ImportForm> importFormOfExtension(std::string_view extension);
 // attributes as an attribute file does. The caller redraws.
 [[nodiscard]] std::optional<FileMessage> importFile(Picture& picture, const std::string& name, ImportForm form,
                                                     const imaging::ImportOptions& options);
+
+// A picture file decoded row by row into its cells with the options, or
+// the message that says why not. Running out of memory is too large.
+using PictureCells = std::variant<imaging::CellIndices, FileMessage>;
+PictureCells importedCells(const std::string& name, const imaging::ImportOptions& options);
 
 // The message the user sees for a picture that gave no pixels.
 FileMessage decodeFailureMessage(DecodeFailure failure, const std::string& name);

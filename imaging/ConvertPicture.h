@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/Adjustments.h"
+#include "imaging/CellAverages.h"
 #include "imaging/Diffusion.h"
 #include "imaging/Fit.h"
 #include "imaging/Match.h"
@@ -17,9 +19,16 @@ struct ImportOptions {
     MatchTerms match = MatchScreen;
     DitherMode dither = DitherNone;
     float strength = 1;  // of the diffusion, 0..1
+    Adjustments adjustments;  // of the picture's pixels, before the cell averages
 };
 
-// fit -> cell averages in linear light -> match (or diffuse) in OKLab.
+// fit -> adjustments and cell averages in linear light -> match (or diffuse)
+// in OKLab.
 CellIndices convertPicture(const Srgb8Image& image, const ImportOptions& options);
+
+// The linear light of the pad colour, and the last steps of the import for
+// cell averages summed elsewhere (a decoder's rows into CellSums).
+LinearRgb padLinearOf(const ImportOptions& options);
+CellIndices matchAverages(const CellAverages& cells, const ImportOptions& options);
 
 }  // namespace imaging

@@ -93,10 +93,12 @@ Rgb displayColor(int index) { return slot(index).color; }
 
 std::uint8_t attributeOf(int index) { return slot(index).attribute; }
 
-std::optional<int> indexOfAttribute(std::uint8_t attribute) {
-    for (int i = 0; i < EntryCount; ++i)
-        if (Table[i].attribute == attribute) return i;
-    return std::nullopt;
-}
+// For every attribute byte the first entry that has it, or NoIndex.
+constexpr std::array<std::uint8_t, 256> IndexOfAttribute = [] {
+    std::array<std::uint8_t, 256> index{};
+    index.fill(NoIndex);
+    for (int i = EntryCount - 1; i >= 0; --i) index[Table[static_cast<std::size_t>(i)].attribute] = static_cast<std::uint8_t>(i);
+    return index;
+}();
 
 }  // namespace palette

@@ -30,7 +30,16 @@ using PaletteTable = std::array<Entry, SlotCount>;
 Rgb displayColor(int index);
 std::uint8_t attributeOf(int index);
 
+inline constexpr std::uint8_t NoIndex = 0xFF;
+// Of every attribute byte: the first palette index with exactly that
+// attribute, or NoIndex. Loading a picture looks up every cell in it.
+extern const std::array<std::uint8_t, 256> IndexOfAttribute;
+
 // The palette index whose attribute is exactly this byte, if any.
-std::optional<int> indexOfAttribute(std::uint8_t attribute);
+inline std::optional<int> indexOfAttribute(std::uint8_t attribute) {
+    const std::uint8_t index = IndexOfAttribute[attribute];
+    if (index == NoIndex) return std::nullopt;
+    return index;
+}
 
 }  // namespace palette

@@ -114,9 +114,9 @@ TEST_F(ConvertTest, HelpAndVersionAlone) {
     // Every option of the table is listed with its values and default.
     for (const ConvertOption& row : ConvertOptionTable) {
         EXPECT_NE(out.str().find("--" + std::string(row.name)), std::string::npos) << row.name;
-        EXPECT_NE(out.str().find(std::string(row.choices)), std::string::npos) << row.name;
-        if (!row.defaultValue.empty()) {
-            EXPECT_NE(out.str().find("(default " + std::string(row.defaultValue) + ")"), std::string::npos) << row.name;
+        EXPECT_NE(out.str().find(optionChoices(row)), std::string::npos) << row.name;
+        if (const std::string value = optionDefault(row); !value.empty()) {
+            EXPECT_NE(out.str().find("(default " + value + ")"), std::string::npos) << row.name;
         }
     }
     EXPECT_EQ(convert({"--version"}), 0);

@@ -28,7 +28,11 @@ struct FakeHost : ToolHost {
 
 struct CountingDisplay : CanvasDisplay {
     int shown = 0;
-    void showCanvas() override { ++shown; }
+    CellMask lastChanged;
+    void showCanvas(const CellMask& changed) override {
+        ++shown;
+        lastChanged = changed;
+    }
 };
 
 // The painter's core as the window wires it, without the window.

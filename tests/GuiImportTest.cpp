@@ -13,13 +13,17 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "FakeFileUi.h"
 #include "TempDir.h"
 #include "app/CanvasWidget.h"
 #include "app/ImportDialog.h"
+#include "app/PadPalette.h"
 #include "app/SwatchWidget.h"
 #include "app/MainWindow.h"
+#include "PhotoFixtures.h"
+#include "convert/Convert.h"
 #include "files/Writers.h"
 #include "imaging/ColorSpaces.h"
 #include "model/Palette.h"
@@ -77,6 +81,97 @@ private slots:
     void cleanup() {
         window.reset();
         dir.reset();
+    }
+
+    // The dialog's controls set as a user would, against murava-convert's
+    // options with the same values: the same cells, for every setting.
+    void dialogAndConverterGiveTheSameCells() {
+        const PhotoFixture photo(320, 240, imaging::PixelRgb, 7);
+        const QImage image(photo.bytes.data(), photo.width, photo.height, photo.width * 3, QImage::Format_RGB888);
+        const std::string path = writePicture("photo.png", image);
+        struct Setting {
+            double brightness, contrast, saturation, gamma;
+            int dither;
+        } settings[] = {
+            {0, 1, 1, 1, 0}, {0.25, 1, 1, 1, 0}, {-0.3, 1.5, 1, 1, 0}, {0, 0.6, 2, 1, 1},
+            {0, 1, 0, 2.2, 0}, {0.1, 1.2, 1.4, 0.7, 1}, {-1, 1, 1, 1, 0}, {0, 4, 4, 5, 1},
+        };
+        for (const Setting& s : settings) {
+            const std::vector<std::pair<imaging::ImportField, double>> numbers = {
+                {imaging::ImportBrightness, s.brightness}, {imaging::ImportContrast, s.contrast},
+                {imaging::ImportSaturation, s.saturation}, {imaging::ImportGamma, s.gamma}};
+            ui.answers.push_back({path, 0});
+            onImportDialog([&](ImportDialog& dialog) {
+                for (const auto& [field, value] : numbers) dialog.numberBox(field)->setValue(value);
+                dialog.ditherBox()->setCurrentIndex(s.dither);
+                press(dialog, QDialogButtonBox::Ok);
+            });
+            window->runCommand(CommandImport);
+            QVERIFY(dialogSeen);
+
+            std::vector<std::string> args;
+            for (const auto& [field, value] : numbers)
+                args.insert(args.end(), {"--" + std::string(imaging::importOptionRow(field).name), std::to_string(value)});
+            args.insert(args.end(), {"--dither", s.dither ? "diffuse" : "none", path, dir->file("photo.mrv")});
+            std::ostringstream out, err;
+            QCOMPARE(convertMain(args, out, err), 0);
+            const Bytes cells = readBytes(dir->file("photo.mrv"));
+            QCOMPARE(Bytes(window->picture().cells.begin(), window->picture().cells.end()), cells);
+        }
+    }
+
+    // The pad colour from the palette: a click or the arrow keys pick it,
+    // the tooltip names it; the picture itself shows beside the previews.
+    void padPaletteAndPicture() {
+        QImage tall(48, 96, QImage::Format_RGB32);
+        tall.fill(Qt::white);
+        ui.answers.push_back({writePicture("tall.png", tall), 0});
+        QRgb bar = 0, source = 0;
+        QString tip;
+        onImportDialog([&](ImportDialog& dialog) {
+            dialog.fitBox()->setCurrentIndex(imaging::FitPad);
+            PadPalette* pad = dialog.padPalette();
+            QTest::mouseClick(pad, Qt::LeftButton, {}, pad->swatchRect(53).center());
+            QCOMPARE(pad->index(), 53);
+            pad->setFocus();
+            QTest::keyClick(pad, Qt::Key_Right);  // to 54
+            QTest::keyClick(pad, Qt::Key_Down);   // no row below: stays
+            QCOMPARE(pad->index(), 54);
+            bar = previewPixel(dialog.indexedPreview(), 4, 100);
+            tip = PadPalette::swatchTip(54);
+            const QImage shown = dialog.sourcePreview()->pixmap().toImage();
+            source = shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFF;
+            QCOMPARE(shown.height(), 96);
+            press(dialog, QDialogButtonBox::Ok);
+        });
+        window->runCommand(CommandImport);
+        QCOMPARE(bar, rgbOf(54));
+        QCOMPARE(tip, QStringLiteral("54: ink 1, paper 1, bright 0"));
+        QCOMPARE(source, 0xFFFFFFu);
+        QCOMPARE(window->picture().cellAt(0, 12), 54);
+    }
+
+    // A large photograph: the previews work from a reduced copy, OK
+    // converts every pixel of it.
+    void okConvertsTheWholePicture() {
+        const PhotoFixture photo(2600, 1950, imaging::PixelRgb, 9);
+        const QImage image(photo.bytes.data(), photo.width, photo.height, photo.width * 3, QImage::Format_RGB888);
+        const std::string path = writePicture("large.png", image);
+        int factor = 0;
+        imaging::CellIndices preview{};
+        onImportDialog([&](ImportDialog& dialog) {
+            factor = dialog.reduced().factor;
+            preview = dialog.previewCells();
+            dialog.ditherBox()->setCurrentIndex(imaging::DitherDiffuse);
+            press(dialog, QDialogButtonBox::Ok);
+        });
+        ui.answers.push_back({path, 0});
+        window->runCommand(CommandImport);
+        QCOMPARE(factor, 10);
+        imaging::ImportOptions options;
+        options.dither = imaging::DitherDiffuse;
+        const imaging::Srgb8Image pixels{photo.bytes.data(), photo.width, photo.height, photo.width * 3, imaging::PixelRgb};
+        QCOMPARE(window->picture().cells, imaging::convertPicture(pixels, options));
     }
 
     void menuItemAfterOpenWithItsShortcut() {
@@ -167,7 +262,7 @@ private slots:
         QRgb bar = 0, middle = 0;
         onImportDialog([&](ImportDialog& dialog) {
             dialog.fitBox()->setCurrentIndex(imaging::FitPad);
-            dialog.padBox()->setValue(54);
+            dialog.padPalette()->setIndex(54);
             bar = previewPixel(dialog.indexedPreview(), 4, 100);
             middle = previewPixel(dialog.indexedPreview(), 128, 100);
             press(dialog, QDialogButtonBox::Ok);

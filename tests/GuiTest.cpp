@@ -22,6 +22,7 @@
 #include "FakeFileUi.h"
 #include "TempDir.h"
 #include "app/CanvasWidget.h"
+#include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
@@ -100,7 +101,8 @@ private slots:
             for (QAction* item : menu->menu()->actions()) seen << (item->isSeparator() ? QStringLiteral("-") : item->text());
         }
         const QStringList expected = {
-            "File", "New\tCtrl+N", "Open\tCtrl+O", "Import...\tCtrl+I", "Save\tCtrl+S", "-", "Quit\tCtrl+Q",
+            "File", "New\tCtrl+N", "Open\tCtrl+O", "Import...\tCtrl+I", "Paste Picture\tCtrl+V", "Save\tCtrl+S", "-",
+            "Quit\tCtrl+Q",
             "View", "ZX", "mrv", "-", "Grid",
             "Draw", "Undo\tCtrl+Z", "-", "Pen", "Pick Color", "Line", "Fill", "Circle",
         };
@@ -112,7 +114,7 @@ private slots:
         for (int id : {CommandPickColor, CommandLine, CommandFill, CommandCircle}) QVERIFY(!window->menuAction(id)->isChecked());
         QStringList keys;
         for (QShortcut* s : window->findChildren<QShortcut*>()) keys << s->key().toString();
-        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+N", "Ctrl+Q", "Ctrl+Z", "Ctrl+I"}));
+        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+N", "Ctrl+Q", "Ctrl+Z", "Ctrl+I", "Ctrl+V"}));
         for (QAction* a : window->findChildren<QAction*>()) QVERIFY(a->shortcut().isEmpty());
     }
 
@@ -169,6 +171,53 @@ private slots:
         QCOMPARE(window->toolState().tool, int(CommandCircle));
         QVERIFY(window->menuAction(CommandCircle)->isChecked());
         QVERIFY(!window->menuAction(CommandPen)->isChecked());
+    }
+
+    // Each row of the tool table is a Draw menu item and a tool-bar button,
+    // in their places, and either chooses the row's tool alone.
+    void toolTableReachesTheToolBarAndTheDrawMenu() {
+        const QList<QAction*> buttons = window->toolBar()->actions();
+        QList<QAction*> draw = window->menuBar()->actions()[DrawMenu]->menu()->actions();
+        draw = draw.mid(draw.size() - qsizetype(std::size(ToolRows)));  // the tools end the menu
+        for (qsizetype i = 0; i < qsizetype(std::size(ToolRows)); ++i) {
+            const ToolRow& tool = ToolRows[i];
+            QAction* item = draw[i];
+            QCOMPARE(item->text(), QString::fromLatin1(tool.menuText));
+            QVERIFY(item->isCheckable());
+            QCOMPARE(window->menuAction(tool.id), item);
+            QAction* button = buttons[tool.toolBarRow];
+            QCOMPARE(button->toolTip(), QString::fromLatin1(tool.toolTip));
+            QCOMPARE(button->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32),
+                     QImage(QStringLiteral(":/icons/%1-16.png").arg(QLatin1StringView(tool.icon))).convertToFormat(QImage::Format_ARGB32));
+            for (QAction* chooser : {item, button}) {
+                window->runCommand(CommandUndo);  // anything but a tool in between
+                chooser->trigger();
+                QCOMPARE(window->toolState().tool, int(tool.id));
+                for (const ToolRow& other : ToolRows) QCOMPARE(window->menuAction(other.id)->isChecked(), other.id == tool.id);
+            }
+        }
+        QCOMPARE(buttons.size(), qsizetype(std::size(ToolRows) + std::size(CommandButtonRows)));
+    }
+
+    // The PNGs made at build time are the SVGs as Qt renders them, up to
+    // the rounding of semi-transparent edge pixels.
+    void toolIconsLookAsTheirSvgs() {
+        for (const char* name : {"line", "circle", "pick", "pen", "fill", "undo"})
+            for (int size : {16, 24, 32}) {
+                const QImage made = QImage(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1StringView(name)).arg(size))
+                                        .convertToFormat(QImage::Format_ARGB32);
+                const QImage svg = QIcon(QStringLiteral(MURAVA_ICONS_DIR "/%1.svg").arg(QLatin1StringView(name)))
+                                       .pixmap(QSize(size, size))
+                                       .toImage()
+                                       .convertToFormat(QImage::Format_ARGB32);
+                QCOMPARE(made.size(), svg.size());
+                int worst = 0;
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x)
+                        for (int shift : {0, 8, 16, 24})
+                            worst = std::max(worst, std::abs(int(made.pixel(x, y) >> shift & 0xFF) - int(svg.pixel(x, y) >> shift & 0xFF)));
+                QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 at %2: %3").arg(QLatin1StringView(name)).arg(size).arg(worst)));
+            }
     }
 
     void lineWithTwoClicksShowsOnTheCanvas() {

@@ -15,20 +15,19 @@
 
 namespace {
 
-// Converts with the options it is given, after changing them as a user would.
+// Answers with the options it is given, after changing them as a user would.
 struct FakeConversionUi : ConversionUi {
     bool cancel = false;
     std::optional<imaging::MatchTerms> chosenMatch;
     std::vector<std::pair<int, int>> sizes;  // of the pictures it was shown
     std::vector<imaging::ImportOptions> offered;
 
-    std::optional<imaging::CellIndices> chooseConversion(const imaging::Srgb8Image& pixels,
-                                                         imaging::ImportOptions& options) override {
+    bool chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) override {
         sizes.emplace_back(pixels.width, pixels.height);
         offered.push_back(options);
-        if (cancel) return std::nullopt;
+        if (cancel) return false;
         if (chosenMatch) options.match = *chosenMatch;
-        return imaging::convertPicture(pixels, options);
+        return true;
     }
 };
 
@@ -159,4 +158,23 @@ TEST_F(ImportCommandTest, ImportPathGoesByExtension) {
     EXPECT_FALSE(importPath(choices, target, dir.file("nothing.scr")));
     ASSERT_TRUE(p.picture.restoreUndo());
     EXPECT_EQ(p.picture.cells, source.cells);
+}
+
+// The conversion choices are made on a reduced, upright copy; the cells
+// imported are those of the whole file with the options chosen, exactly as
+// an import without the dialog gives them.
+TEST_F(ImportCommandTest, ChoicesOnAReducedCopyCellsFromTheWholeFile) {
+    QImage image(2048, 1536, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb((x * 7) % 256, (y * 3) % 256, ((x ^ y) * 5) % 256));
+    ASSERT_TRUE(image.save(QString::fromUtf8(dir.file("big.png"))));
+    conversion.chosenMatch = imaging::MatchDisplay;
+    importChosen(dir.file("big.png"), 0);
+    ASSERT_EQ(conversion.sizes.size(), 1u);
+    EXPECT_EQ(conversion.sizes[0], std::make_pair(256, 192));  // 8 x 8 source blocks a pixel
+    imaging::ImportOptions chosen = choices.importOptions;
+    EXPECT_EQ(chosen.match, imaging::MatchDisplay);
+    Picture direct;
+    ASSERT_EQ(importFile(direct, dir.file("big.png"), ImportPicture, chosen), std::nullopt);
+    EXPECT_EQ(p.picture.cells, direct.cells);
 }

@@ -1,5 +1,5 @@
-// Import from files: screens and tapes back in, pictures through Qt's
-// decoders, and the refusals that leave the picture as it was.
+// Import from files: screens and tapes back in, pictures through each
+// form's own decoder, and the refusals that leave the picture as it was.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <zlib.h>
@@ -17,12 +17,25 @@
 #include "tape/PictureTape.h"
 #include "tape/TapeReader.h"
 #include "files/Writers.h"
-#include "decode/QtImageReader.h"
+#include "DecodeFixture.h"
+#include "decode/DecodePicture.h"
+#include "decode/Orientation.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"
 
 namespace {
+
+// What the import's decoding of a file hands on, copied.
+struct DecodedCopy {
+    std::optional<DecodeFailure> failure;
+    decodetest::CopySink sink;
+};
+std::unique_ptr<DecodedCopy> decodedCopy(const std::string& name) {
+    auto d = std::make_unique<DecodedCopy>();
+    d->failure = decode::decodePictureFile(name, decode::importRequest(), d->sink);
+    return d;
+}
 
 // A picture using every mix, cell k index k % 72.
 std::unique_ptr<Picture> rampPicture() {
@@ -315,10 +328,12 @@ TEST_F(ImportFilesTest, LargeTurnedJpegsDecodeReducedAndTurned) {
     QImageWriter writer(QString::fromUtf8(dir.file("turned.jpg")), "jpeg");
     writer.setTransformation(QImageIOHandler::TransformationRotate90);
     ASSERT_TRUE(writer.write(image));
-    const imaging::PictureDecode decoded = imaging::decodePictureFile(dir.file("turned.jpg"));
-    ASSERT_FALSE(decoded.failure);
-    EXPECT_EQ(decoded.picture.pixels().width, 375);
-    EXPECT_EQ(decoded.picture.pixels().height, 500);
+    const auto decoded = decodedCopy(dir.file("turned.jpg"));
+    ASSERT_FALSE(decoded->failure);
+    const decode::PictureSize upright =
+        decode::uprightSize({decoded->sink.shape.width, decoded->sink.shape.height}, decoded->sink.shape.orientation);
+    EXPECT_EQ(upright.width, 375);
+    EXPECT_EQ(upright.height, 500);
     Picture picture;
     options.fit = imaging::FitStretch;
     ASSERT_EQ(import(picture, "turned.jpg"), std::nullopt);
@@ -338,10 +353,10 @@ TEST_F(ImportFilesTest, LargeJpegsDecodeReduced) {
         image.fill(qRgb(255, 0, 0));
         const std::string name = dir.file("big.jpg");
         ASSERT_TRUE(image.save(QString::fromUtf8(name), "jpeg", 90));
-        const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
-        ASSERT_FALSE(decoded.failure) << c.width;
-        EXPECT_EQ(decoded.picture.pixels().width, c.decodedWidth) << c.width;
-        EXPECT_GE(decoded.picture.pixels().height, std::min(c.height, zx::Rows * 8)) << c.width;
+        const auto decoded = decodedCopy(name);
+        ASSERT_FALSE(decoded->failure) << c.width;
+        EXPECT_EQ(decoded->sink.shape.width, c.decodedWidth) << c.width;
+        EXPECT_GE(decoded->sink.shape.height, std::min(c.height, zx::Rows * 8)) << c.width;
     }
 }
 
@@ -354,18 +369,16 @@ TEST_F(ImportFilesTest, ReducedJpegPixelsAreWholeBlocks) {
         for (int x = 0; x < blocks.width(); ++x) blocks.setPixel(x, y, (x / 8 + y / 8) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
     const std::string name = dir.file("blocks.jpg");
     ASSERT_TRUE(blocks.save(QString::fromUtf8(name), "jpeg", 100));
-    const imaging::PictureDecode decoded = imaging::decodePictureFile(name);
-    ASSERT_FALSE(decoded.failure);
-    const imaging::Srgb8Image pixels = decoded.picture.pixels();
-    ASSERT_EQ(pixels.width, 256);
-    ASSERT_EQ(pixels.height, 192);
-    const imaging::ChannelOffsets o = imaging::channelOffsets(pixels.layout);
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x) {
-            const std::uint8_t* p = pixels.pixels + y * pixels.stride + x * o.bytesPerPixel;
+    const auto decoded = decodedCopy(name);
+    ASSERT_FALSE(decoded->failure);
+    ASSERT_EQ(decoded->sink.shape.width, 256);
+    ASSERT_EQ(decoded->sink.shape.height, 192);
+    for (int y = 0; y < decoded->sink.shape.height; ++y)
+        for (int x = 0; x < decoded->sink.shape.width; ++x) {
+            const decodetest::Rgba p = decoded->sink.at(x, y);
             const bool red = (x + y) % 2;
-            ASSERT_NEAR(p[o.red], red ? 255 : 0, 3) << x << "," << y;
-            ASSERT_NEAR(p[o.blue], red ? 0 : 255, 3) << x << "," << y;
+            ASSERT_NEAR(p[0], red ? 255 : 0, 3) << x << "," << y;
+            ASSERT_NEAR(p[2], red ? 0 : 255, 3) << x << "," << y;
         }
 }
 
@@ -447,4 +460,80 @@ TEST_F(ImportFilesTest, BadPicturesAreRefused) {
     const long before = peakKilobytes();
     expectRefused("huge.png", ImportPicture, "File size", "picture too large to import:");
     EXPECT_LT(peakKilobytes() - before, 256 * 1024) << "kilobytes";
+}
+
+// Transparent areas are the pad index itself in every form that carries
+// alpha, not the first mix of the pad's colour; uncovered pad bars too.
+TEST_F(ImportFilesTest, TransparentPixelsImportAsThePadIndex) {
+    QImage clear(64, 48, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    const QImage clearPalette = clear.convertToFormat(QImage::Format_Indexed8);
+    ASSERT_TRUE(clear.save(QString::fromUtf8(dir.file("clear.png"))));
+    ASSERT_TRUE(clearPalette.save(QString::fromUtf8(dir.file("palette.png"))));
+    ASSERT_TRUE(clear.save(QString::fromUtf8(dir.file("clear.webp")), "webp", 100));
+    for (const char* name : {"clear.png", "palette.png", "clear.webp"})
+        for (int pad : {1, 3, 9, 17, 43})
+            for (imaging::FitMode fit : {imaging::FitCrop, imaging::FitPad}) {
+                options.padIndex = pad;
+                options.fit = fit;
+                Picture picture;
+                ASSERT_EQ(import(picture, name), std::nullopt) << name;
+                EXPECT_EQ(std::count(picture.cells.begin(), picture.cells.end(), pad), 768) << name << " pad " << pad;
+            }
+}
+
+// Running out of memory while importing is a picture too large, never an
+// abort: a large picture under a small address-space limit, in a child.
+TEST_F(ImportFilesTest, NoMemoryIsTooLarge) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves its shadow memory and stops on a failed allocation by design";
+#endif
+    QImage big(3000, 3000, QImage::Format_RGB32);
+    big.fill(qRgb(10, 200, 30));
+    QImageWriter writer(QString::fromUtf8(dir.file("big.jpg")), "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(big));
+    const std::string name = dir.file("big.jpg");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        // Room for what is mapped now and a little more, not for 3000 x 3000 coefficients.
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        long mappedKb = 0;
+        while (std::getline(status, line))
+            if (line.rfind("VmSize:", 0) == 0) mappedKb = std::stol(line.substr(7));
+        limit.rlim_cur = static_cast<rlim_t>(mappedKb + 8 * 1024) * 1024;
+        setrlimit(RLIMIT_AS, &limit);
+        Picture picture;
+        const auto failure = importFile(picture, name, ImportPicture, {});
+        _exit(failure && failure->title == "File size" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A file's rows through the decoder give the cells the same picture in
+// memory gives, with every adjustment: both read samples through the one
+// linearisation and the same cell sums.
+TEST_F(ImportFilesTest, AFileAndItsPixelsGiveTheSameCellsWithAdjustments) {
+    QImage image(200, 150, QImage::Format_RGB888);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) image.setPixel(x, y, qRgb((x * 9) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+    ASSERT_TRUE(image.save(QString::fromUtf8(dir.file("pic.png"))));
+    const imaging::Srgb8Image pixels{image.constBits(), 200, 150, image.bytesPerLine(), imaging::PixelRgb};
+    const imaging::Adjustments cases[] = {{}, {0.2f, 1, 1, 1}, {0, 1.6f, 1, 1}, {0, 1, 2.2f, 1}, {0, 1, 1, 0.3f}, {-0.1f, 0.8f, 0.7f, 2.5f}};
+    for (const imaging::Adjustments& a : cases)
+        for (imaging::FitMode fit : {imaging::FitCrop, imaging::FitPad}) {
+            options.adjustments = a;
+            options.fit = fit;
+            Picture picture;
+            ASSERT_EQ(import(picture, "pic.png"), std::nullopt);
+            EXPECT_EQ(picture.cells, imaging::convertPicture(pixels, options)) << a.brightness << " " << a.contrast << " " << a.gamma << " " << a.saturation;
+        }
 }

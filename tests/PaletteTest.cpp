@@ -62,3 +62,13 @@ TEST(Palette, IndexOfAttribute) {
     EXPECT_FALSE(palette::indexOfAttribute(0x08));  // ink 0 on paper 1
     EXPECT_FALSE(palette::indexOfAttribute(0xC7));
 }
+
+// The lookup table gives, for every byte, the first entry with that attribute.
+TEST(Palette, IndexOfAttributeIsTheFirstEntryWithItForEveryByte) {
+    for (int a = 0; a < 256; ++a) {
+        std::optional<int> first;
+        for (int i = palette::EntryCount - 1; i >= 0; --i)
+            if (palette::attributeOf(i) == a) first = i;
+        EXPECT_EQ(palette::indexOfAttribute(static_cast<std::uint8_t>(a)), first) << a;
+    }
+}

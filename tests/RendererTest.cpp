@@ -3,6 +3,9 @@
 #include "Fakes.h"
 #include "view/Raster.h"
 
+#include <functional>
+#include <string>
+
 namespace {
 
 constexpr Pixel Grey = pixelOf(127, 127, 127);
@@ -166,4 +169,166 @@ TEST_F(RendererTest, ZxViewMatchesAPixelByPixelReference) {
             const Pixel expected = pixelOf(number & 2 ? level : 0, number & 4 ? level : 0, number & 1 ? level : 0);
             ASSERT_EQ(render().at(x, y), expected) << x << "," << y;
         }
+}
+
+namespace {
+
+// What the screen shows: a copy of the canvas that takes over only the cells
+// the renderer reports as changed. At every report it is checked against a
+// second renderer on the same picture that redraws everything.
+struct ScreenCheck : CanvasDisplay {
+    const Picture& picture;
+    const Renderer* renderer = nullptr;
+    std::unique_ptr<Renderer> reference = std::make_unique<Renderer>(picture);
+    std::unique_ptr<RgbImage> screen = std::make_unique<RgbImage>(White);
+    int eventX = 0, eventY = 0;  // as the controller tells the renderer
+    int checks = 0;
+    std::string firstMismatch;
+
+    explicit ScreenCheck(const Picture& p) : picture(p) {}
+
+    void showCanvas(const CellMask& changed) override {
+        changed.forEachRun([&](int y, int first, int count) {
+            for (int row = y * 16; row < y * 16 + 16; ++row)
+                std::copy_n(renderer->canvasImage().row(row) + first * 16, count * 16, screen->row(row) + first * 16);
+        });
+        reference->viewMode = renderer->viewMode;
+        reference->gridShown = renderer->gridShown;
+        reference->setEventPosition(eventX, eventY);
+        reference->redrawView();
+        ++checks;
+        if (!firstMismatch.empty()) return;
+        if (screen->pixels != reference->canvasImage().pixels) firstMismatch = "screen at check " + std::to_string(checks);
+        if (renderer->renderImage().pixels != reference->renderImage().pixels)
+            firstMismatch = "render at check " + std::to_string(checks);
+    }
+};
+
+// A painter wired as the window wires it, fed random events: hovers of a
+// pixel or across the canvas and beyond, pen drags, clicks of every tool,
+// undo, the views, the grid and a new picture.
+class RandomStream {
+public:
+    explicit RandomStream(unsigned seed) : seed_(seed) { renderer.setDisplay(&check); check.renderer = &renderer; }
+
+    void step() {
+        const unsigned what = next() % 100;
+        if (what < 40) {
+            x_ += static_cast<int>(next() % 5) - 2;
+            y_ += static_cast<int>(next() % 5) - 2;
+            canvasEvent(CanvasMouseMove, heldButtons());
+        } else if (what < 55) {
+            x_ = static_cast<int>(next() % 600) - 40;
+            y_ = static_cast<int>(next() % 480) - 40;
+            canvasEvent(CanvasMouseMove, heldButtons());
+        } else if (what < 75) {
+            canvasEvent(next() % 3 ? CanvasLeftClick : CanvasRightClick, 0);
+        } else if (what < 85) {
+            const int all[] = {CommandPen, CommandPickColor, CommandLine, CommandFill, CommandCircle};
+            tools.selectTool(all[next() % 5]);
+            tools.setLeftColor(static_cast<int>(next() % 72));
+            tools.setRightColor(static_cast<int>(next() % 72));
+        } else {
+            command(what);
+        }
+    }
+
+    Picture picture;
+    ToolState tools;
+    ScreenCheck check{picture};
+    Renderer renderer{picture};
+    FakeHost host;
+    ToolController controller{picture, tools, renderer, host};
+
+private:
+    unsigned next() { return (seed_ = seed_ * 1103515245u + 12345u) >> 16; }
+    int heldButtons() { return next() % 4 == 0 ? static_cast<int>(next() % 4) : 0; }
+
+    void canvasEvent(CanvasEventKind kind, int buttons) {
+        check.eventX = x_;
+        check.eventY = y_;
+        controller.handleCanvasEvent({kind, x_, y_, buttons});
+        check.eventX = check.eventY = 0;
+    }
+
+    // The window's commands, outside any canvas event.
+    void command(unsigned what) {
+        switch (what % 5) {
+        case 0: (void)picture.restoreUndo(); break;
+        case 1: renderer.viewMode = renderer.viewMode == ViewZx ? ViewIndexed : ViewZx; break;
+        case 2: renderer.gridShown = !renderer.gridShown; break;
+        case 3: picture.screen[next() % zx::BitmapSize] ^= static_cast<std::uint8_t>(next()); break;  // as a loaded screen may differ
+        default: picture.newPicture(static_cast<int>(next() % 72)); break;
+        }
+        renderer.updateView();
+    }
+
+    unsigned seed_;
+    int x_ = 100, y_ = 100;
+};
+
+}  // namespace
+
+// Redrawing only the changed cells shows, after every event, exactly what
+// redrawing everything shows.
+TEST(IncrementalRedraw, RandomEventStreamsShowWhatAFullRedrawShows) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        auto stream = std::make_unique<RandomStream>(seed);
+        for (int i = 0; i < 400 && stream->check.firstMismatch.empty(); ++i) stream->step();
+        EXPECT_EQ(stream->check.firstMismatch, "") << "seed " << seed;
+        EXPECT_GT(stream->check.checks, 250) << "seed " << seed;
+    }
+}
+
+namespace {
+
+CellMask cellsOf(std::initializer_list<std::pair<int, int>> cells) {
+    CellMask mask;
+    for (auto [x, y] : cells) mask.add(x, y);
+    return mask;
+}
+
+}  // namespace
+
+// What each event tells the display it changed, in turn from one state.
+TEST(IncrementalRedraw, TellsTheDisplayOnlyTheCellsThatChanged) {
+    auto owner = Painting::make();
+    Painting& p = *owner;
+    p.choose(CommandPickColor);
+    p.moveTo(2, 2);
+    const struct {
+        const char* what;
+        std::function<void()> event;
+        CellMask changed;
+    } steps[] = {
+        {"hover to a new cell: the old and the new frame", [&] { p.moveTo(5, 3); }, cellsOf({{2, 2}, {5, 3}})},
+        {"a pixel within the cell: nothing", [&] { p.event(CanvasMouseMove, 16 * 5 + 9, 16 * 3 + 8); }, {}},
+        {"off the canvas: the old frame", [&] { p.event(CanvasMouseMove, 600, 50); }, cellsOf({{5, 3}})},
+        {"back on: the new frame", [&] { p.event(CanvasMouseMove, -5, 20); }, cellsOf({{0, 1}})},
+        {"pen drag: the painted, framed cell and the old frame",
+         [&] {
+             p.choose(CommandPen);
+             p.tools.setLeftColor(20);
+             p.moveTo(7, 3, ButtonLeft);
+         },
+         cellsOf({{0, 1}, {7, 3}})},
+        {"pen drag within the painted cell: nothing", [&] { p.event(CanvasMouseMove, 16 * 7 + 1, 16 * 3 + 1, ButtonLeft); }, {}},
+        {"a click on the framed cell: nothing new", [&] { p.leftClick(7, 3); }, {}},
+        {"rubber band from (1, 1) to (4, 1)",
+         [&] {
+             p.choose(CommandLine);
+             p.leftClick(1, 1);
+             p.moveTo(4, 1);
+         },
+         cellsOf({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {7, 3}, {1, 1}})},
+        {"to (1, 4): the old and new band but the anchor both cover",
+         [&] { p.moveTo(1, 4); }, cellsOf({{2, 1}, {3, 1}, {4, 1}, {1, 2}, {1, 3}, {1, 4}})},
+        {"the grid: every cell", [&] { p.renderer.gridShown = true; p.renderer.updateView(); }, [] { CellMask m; m.addAll(); return m; }()},
+    };
+    for (const auto& step : steps) {
+        const int before = p.display.shown;
+        step.event();
+        EXPECT_EQ(p.display.lastChanged, step.changed) << step.what;
+        EXPECT_GT(p.display.shown, before) << step.what;
+    }
 }

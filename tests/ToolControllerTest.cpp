@@ -4,6 +4,10 @@
 #include "model/Palette.h"
 #include "tools/Circle.h"
 #include "tools/Line.h"
+#include "tools/ToolTable.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -277,4 +281,24 @@ TEST_F(ToolControllerTest, OneRedrawPerMoveAndClick) {
     const int before = p.display.shown;
     p.leftClick(2, 2);
     EXPECT_EQ(p.display.shown, before + 1);
+}
+
+// Every row of the tool table reaches the controller as what its kind does:
+// two left clicks, on cell (3, 3) and then on (5, 3), with colour 20.
+TEST_F(ToolControllerTest, EveryToolOfTheTableDoesWhatItsKindDoes) {
+    const std::function<bool(const Painting&)> effects[] = {
+        [](const Painting& q) { return q.picture.cellAt(3, 3) == 20 && q.picture.cellAt(5, 3) == 20 && q.picture.cellAt(4, 3) == 0; },
+        [](const Painting& q) { return q.tools.leftColor == 0 && q.host.leftShown == 0 && q.picture.cellAt(3, 3) == 0; },
+        [](const Painting& q) { return q.picture.cellAt(4, 3) == 20 && q.picture.cellAt(5, 3) == 20 && q.picture.cellAt(3, 4) == 0; },
+        [](const Painting& q) { return std::count(q.picture.cells.begin(), q.picture.cells.end(), 20) == 768; },
+        [](const Painting& q) { return q.picture.cellAt(5, 3) == 20 && q.picture.cellAt(3, 5) == 20 && q.picture.cellAt(3, 3) == 0; },
+    };
+    for (const ToolRow& tool : ToolRows) {
+        auto fresh = Painting::make();
+        fresh->choose(tool.id);
+        fresh->tools.setLeftColor(20);
+        fresh->leftClick(3, 3);
+        fresh->leftClick(5, 3);
+        EXPECT_TRUE(effects[tool.kind](*fresh)) << tool.menuText;
+    }
 }

@@ -9,6 +9,7 @@ function(murava_gui_test name)
 endfunction()
 
 murava_gui_test(gui_tests GuiTest.cpp)
+target_compile_definitions(gui_tests PRIVATE MURAVA_ICONS_DIR="${PROJECT_SOURCE_DIR}/resources/icons")
 add_test(NAME gui_tests COMMAND gui_tests)
 set_tests_properties(gui_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 add_test(NAME gui_tests_high_density COMMAND gui_tests canvasScalesWithoutSmoothing startsWithTheWindowLaidOut)
@@ -25,7 +26,7 @@ add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_te
 
 add_executable(gui_import_tests GuiImportTest.cpp)
 set_target_properties(gui_import_tests PROPERTIES AUTOMOC ON)
-target_link_libraries(gui_import_tests PRIVATE murava_shell Qt6::Test)
+target_link_libraries(gui_import_tests PRIVATE murava_shell murava_convert Qt6::Test)
 murava_warnings(gui_import_tests)
 add_test(NAME gui_import_tests COMMAND gui_import_tests)
 set_tests_properties(gui_import_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
@@ -44,4 +45,25 @@ murava_gui_test(window_system_tests WindowSystemTest.cpp)
 add_test(NAME window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh
          $<TARGET_FILE:window_system_tests>)
 set_tests_properties(window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")
+
+# What Qt repaints and what the screen then shows, offscreen and on a real X server.
+murava_gui_test(repaint_tests RepaintTest.cpp)
+add_test(NAME repaint_tests COMMAND repaint_tests)
+set_tests_properties(repaint_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+foreach(scale 1.5 2)
+  add_test(NAME repaint_status_bar_scale_${scale} COMMAND repaint_tests
+           statusBarLooksAsDrawnWithDrawText statusBarRepaintsOnlyTheFieldThatChanged)
+  set_tests_properties(repaint_status_bar_scale_${scale} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
+endforeach()
+add_test(NAME repaint_window_system COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh
+         $<TARGET_FILE:repaint_tests>)
+set_tests_properties(repaint_window_system PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")
+
+# Drag and drop and the clipboard, on a real X server (see the script).
+murava_gui_test(desktop_tests DesktopTest.cpp)
+add_test(NAME desktop COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_system_test.sh $<TARGET_FILE:desktop_tests>)
+set_tests_properties(desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
   ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window_system.supp")

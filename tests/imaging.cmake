@@ -1,2 +1,5 @@
 murava_test(imaging_tests ImagingTest.cpp)
 target_link_libraries(imaging_tests PRIVATE murava_imaging murava_decode)
+
+murava_test(adjustment_tests AdjustmentsTest.cpp)
+target_link_libraries(adjustment_tests PRIVATE murava_imaging murava_convert)

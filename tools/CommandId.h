@@ -1,6 +1,7 @@
 #pragma once
 
 // The numbers that menu items, tool-bar buttons and keyboard shortcuts share.
+// The drawing tools among them are those of tools/ToolTable.h.
 enum CommandId : int {
     CommandNew = 0,
     CommandOpen = 1,
@@ -17,6 +18,6 @@ enum CommandId : int {
     CommandCircle = 12,
     CommandUndo = 13,
     CommandImport = 14,
+    CommandPastePicture = 15,
+    CommandCount,  // keep last: one more than the highest number
 };
-
-constexpr bool isToolCommand(int id) { return id >= CommandPen && id <= CommandCircle; }

@@ -8,6 +8,8 @@
 #include "tools/Line.h"
 #include "tools/ToolHost.h"
 #include "tools/ToolState.h"
+#include "tools/ToolTable.h"
+#include "view/CellPixels.h"
 #include "view/Renderer.h"
 
 namespace {
@@ -34,8 +36,7 @@ ToolController::ToolController(Picture& picture, ToolState& tools, Renderer& ren
 
 void ToolController::handleCanvasEvent(const CanvasEvent& event) {
     const EventPosition position(renderer_, event);
-    // Division truncates toward zero: -15..-1 still lie in column 0.
-    const int x = event.mouseX / 16, y = event.mouseY / 16;
+    const int x = cellOfPixel(event.mouseX), y = cellOfPixel(event.mouseY);
     CellText text;
     host_.setStatusText(zx::insideGrid(x, y) ? text.format(x, y, picture_.cellAt(x, y)) : text.format(x, y));
     switch (event.kind) {
@@ -51,33 +52,40 @@ auto ToolController::plotLeft() {
     return [this](int px, int py) { picture_.plotCell(px, py, tools_.leftColor); };
 }
 
+// What the chosen tool does, from the tool table; -1 for a number that
+// names no tool.
+int ToolController::toolKind() const {
+    const ToolRow* row = findTool(tools_.tool);
+    return row ? row->kind : -1;
+}
+
 void ToolController::moveStep(int x, int y, int buttons) {
     const auto plot = plotLeft();
-    switch (tools_.tool) {
-    case CommandPen:
+    switch (toolKind()) {
+    case ToolPen:
         if (buttons & ButtonLeft)
             paintWithPen(x, y, tools_.leftColor);
         else if (buttons & ButtonRight)
             paintWithPen(x, y, tools_.rightColor);
-        renderer_.redrawView();
+        renderer_.updateView();
         break;
-    case CommandLine:
-    case CommandCircle:
+    case ToolLine:
+    case ToolCircle:
         if (!tools_.hasAnchor()) {
-            renderer_.redrawView();
+            renderer_.updateView();
             break;
         }
         // The rubber band: drawn, shown, and taken out of the picture again.
         picture_.savePreview();
-        if (tools_.tool == CommandLine)
+        if (toolKind() == ToolLine)
             lineCells(tools_.anchorX, tools_.anchorY, x, y, plot);
         else
             circleCells(tools_.anchorX, tools_.anchorY, circleRadius(tools_.anchorX, tools_.anchorY, x, y), plot);
-        renderer_.redrawView();
+        renderer_.updateView();
         picture_.restorePreview();
         break;
     default:
-        renderer_.redrawView();  // moves the hover frame
+        renderer_.updateView();  // moves the hover frame
         break;
     }
 }
@@ -85,31 +93,31 @@ void ToolController::moveStep(int x, int y, int buttons) {
 // A click is only reported over the canvas; one off the grid is ignored.
 void ToolController::leftClickStep(int x, int y) {
     if (!zx::insideGrid(x, y)) return;
-    switch (tools_.tool) {
-    case CommandPen: penClick(x, y, tools_.leftColor); break;
-    case CommandPickColor:
+    switch (toolKind()) {
+    case ToolPen: penClick(x, y, tools_.leftColor); break;
+    case ToolPickColor:
         tools_.setLeftColor(picture_.cellAt(x, y));
         host_.showLeftColor(tools_.leftColor);
         break;
-    case CommandLine:
-    case CommandCircle:
+    case ToolLine:
+    case ToolCircle:
         if (!tools_.hasAnchor())
             tools_.setAnchor(x, y);  // the first click: nothing is drawn yet
-        else if (tools_.tool == CommandLine)
+        else if (toolKind() == ToolLine)
             commitLine(x, y);
         else
             commitCircle(x, y);
         break;
-    case CommandFill: fill(x, y); break;
+    case ToolFill: fill(x, y); break;
     default: break;
     }
 }
 
 void ToolController::rightClickStep(int x, int y) {
     if (!zx::insideGrid(x, y)) return;
-    if (tools_.tool == CommandPen) {
+    if (toolKind() == ToolPen) {
         penClick(x, y, tools_.rightColor);
-    } else if (tools_.tool == CommandPickColor) {
+    } else if (toolKind() == ToolPickColor) {
         tools_.setRightColor(picture_.cellAt(x, y));
         host_.showRightColor(tools_.rightColor);
     }
@@ -119,7 +127,7 @@ void ToolController::rightClickStep(int x, int y) {
 // drops the index until the next canvas event.
 void ToolController::penClick(int x, int y, int color) {
     paintWithPen(x, y, color);
-    renderer_.redrawView();
+    renderer_.updateView();
     renderer_.frameCellOnCanvas(x, y);
     CellText text;
     host_.setStatusText(text.format(x, y));
@@ -138,7 +146,7 @@ void ToolController::commitLine(int x, int y) {
     picture_.takeUndoSnapshot();
     lineCells(tools_.anchorX, tools_.anchorY, x, y, plotLeft());
     tools_.clearAnchor();
-    renderer_.redrawView();
+    renderer_.updateView();
     picture_.undoAvailable = true;
 }
 
@@ -150,7 +158,7 @@ void ToolController::commitCircle(int x, int y) {
     circleCells(tools_.anchorX, tools_.anchorY, r, plotLeft());
     picture_.undoAvailable = true;
     tools_.clearAnchor();
-    renderer_.redrawView();
+    renderer_.updateView();
 }
 
 void ToolController::fill(int x, int y) {
@@ -161,6 +169,6 @@ void ToolController::fill(int x, int y) {
     }
     picture_.takeUndoSnapshot();
     floodFillCells(picture_, x, y, target, tools_.leftColor);
-    renderer_.redrawView();
+    renderer_.updateView();
     picture_.undoAvailable = true;
 }

@@ -16,6 +16,7 @@ public:
     void handleCanvasEvent(const CanvasEvent& event);
 
 private:
+    int toolKind() const;
     void moveStep(int x, int y, int buttons);
     void leftClickStep(int x, int y);
     void rightClickStep(int x, int y);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int CellPixels = 16;
 constexpr Pixel GridColor = pixelOf(127, 127, 127);
 
 // ZX colour number: blue bit 0, red bit 1, green bit 2; a lit channel is L.
@@ -17,9 +16,20 @@ constexpr Pixel zxColor(int number, std::uint8_t level) {
     return pixelOf(number & 2 ? level : 0, number & 4 ? level : 0, number & 1 ? level : 0);
 }
 
-void copyRowDown(RgbImage& image, int fromRow, int count) {
+// Copies the span of columns first..first+width-1 of one image row onto the
+// `count` rows below it.
+void copySpanDown(RgbImage& image, int fromRow, int count, int first, int width) {
     for (int i = 1; i <= count; ++i)
-        std::memcpy(image.row(fromRow + i), image.row(fromRow), sizeof(Pixel) * RgbImage::Width);
+        std::memcpy(image.row(fromRow + i) + first, image.row(fromRow) + first, sizeof(Pixel) * static_cast<std::size_t>(width));
+}
+
+// The columns of a row whose bytes differ between two rows of 32 bytes.
+std::uint32_t differingColumns(const std::uint8_t* a, const std::uint8_t* b) {
+    if (std::memcmp(a, b, zx::Columns) == 0) return 0;
+    std::uint32_t bits = 0;
+    for (int x = 0; x < zx::Columns; ++x)
+        if (a[x] != b[x]) bits |= 1u << x;
+    return bits;
 }
 
 }  // namespace
@@ -35,71 +45,136 @@ Renderer::Renderer(const Picture& picture, CanvasDisplay* display) : picture_(pi
 }
 
 void Renderer::redrawView() {
-    if (viewMode == ViewZx)
-        renderZx();
-    else
-        renderIndexed();
-    composeCanvas();
-    showCanvas();
+    CellMask all;
+    all.addAll();
+    redraw(all, all);
 }
 
-// Each cell a flat 16 x 16 block: build the top pixel row of a cell row, then
-// repeat it down.
-void Renderer::renderIndexed() {
-    for (int y = 0; y < zx::Rows; ++y) {
-        Pixel* row = render_.row(y * CellPixels);
-        for (int x = 0; x < zx::Columns; ++x)
-            std::fill_n(row + x * CellPixels, CellPixels, pixelOfIndex_[picture_.cellAt(x, y)]);
-        copyRowDown(render_, y * CellPixels, CellPixels - 1);
+// A move that stays in one cell and changes nothing renders and composes
+// nothing; the display is told all the same, with no cells.
+void Renderer::updateView() {
+    CellMask render, compose;
+    if (!drawn_ || viewMode != drawnView_) {
+        render.addAll();
+    } else {
+        render = changedCells();
     }
+    compose = render;
+    if (gridShown != drawnGrid_ || !drawn_) compose.addAll();
+    if (eventCell() != drawnFrame_) {
+        compose.add(drawnFrame_.x, drawnFrame_.y);
+        compose.add(eventCell().x, eventCell().y);
+    }
+    redraw(render, compose);
+}
+
+CellMask Renderer::changedCells() const {
+    CellMask changed;
+    for (int y = 0; y < zx::Rows; ++y) {
+        const std::size_t row = zx::cellOffset(0, y);
+        if (viewMode == ViewZx) {
+            changed.addRow(y, differingColumns(picture_.attributes() + row, drawnScreen_.data() + zx::AttributeStart + row));
+            for (int line = 8 * y; line < 8 * y + 8; ++line) {
+                const std::size_t bits = zx::screenOffset(line, 0);
+                changed.addRow(y, differingColumns(picture_.screen.data() + bits, drawnScreen_.data() + bits));
+            }
+        } else {
+            changed.addRow(y, differingColumns(picture_.cells.data() + row, drawnCells_.data() + row));
+        }
+    }
+    return changed;
+}
+
+// The frames frameCellOnCanvas left are composed away with everything else.
+void Renderer::redraw(const CellMask& render, CellMask compose) {
+    compose.add(strayFrames_);
+    strayFrames_.clear();
+    render.forEachRun([this](int y, int first, int count) {
+        if (viewMode == ViewZx)
+            renderZx(y, first, count);
+        else
+            renderIndexed(y, first, count);
+    });
+    compose.forEachRun([this](int y, int first, int count) { composeCells(y, first, count); });
+    const Cell frame = eventCell();
+    if (compose.contains(frame.x, frame.y))
+        outlineBox(Raster::of(canvas_), CellPixels * frame.x, CellPixels * frame.y, CellPixels, CellPixels, White);
+    remember();
+    showCanvas(compose);
+}
+
+// The hover frame's cell, which may lie off the grid.
+Renderer::Cell Renderer::eventCell() const { return {cellOfPixel(eventX_), cellOfPixel(eventY_)}; }
+
+// Each cell a flat 16 x 16 block: build the top pixel row of a run of cells,
+// then repeat it down.
+void Renderer::renderIndexed(int y, int first, int count) {
+    Pixel* row = render_.row(y * CellPixels);
+    for (int x = first; x < first + count; ++x)
+        std::fill_n(row + x * CellPixels, CellPixels, pixelOfIndex_[picture_.cellAt(x, y)]);
+    copySpanDown(render_, y * CellPixels, CellPixels - 1, first * CellPixels, count * CellPixels);
 }
 
 // The ZX screen at twice its size: every ZX pixel a 2 x 2 block. A pixel row
 // whose bitmap bytes equal those two rows up (same character row, so the
 // same attributes) renders the same and is copied instead.
-void Renderer::renderZx() {
+void Renderer::renderZx(int y, int first, int count) {
     const std::uint8_t* screen = picture_.screen.data();
-    for (int py = 0; py < zx::PixelRows; ++py) {
+    const std::uint8_t* attributes = picture_.attributes() + zx::cellOffset(0, y);
+    const int left = first * CellPixels, width = count * CellPixels;
+    for (int py = 8 * y; py < 8 * y + 8; ++py) {
         const std::uint8_t* bits = screen + zx::screenOffset(py, 0);
         Pixel* row = render_.row(2 * py);
-        if (py % 8 >= 2 && std::memcmp(bits, screen + zx::screenOffset(py - 2, 0), zx::Columns) == 0) {
-            std::memcpy(row, render_.row(2 * py - 4), sizeof(Pixel) * 2 * RgbImage::Width);
+        if (py % 8 >= 2 && std::memcmp(bits + first, screen + zx::screenOffset(py - 2, 0) + first, static_cast<std::size_t>(count)) == 0) {
+            for (int i = 0; i < 2; ++i)
+                std::memcpy(render_.row(2 * py + i) + left, render_.row(2 * py - 4 + i) + left, sizeof(Pixel) * static_cast<std::size_t>(width));
             continue;
         }
-        const std::uint8_t* attributes = picture_.attributes() + (py / 8) * zx::Columns;
-        for (int c = 0; c < zx::Columns; ++c) {
+        for (int c = first; c < first + count; ++c) {
             const Pixel ink = inkOfAttribute_[attributes[c]], paper = paperOfAttribute_[attributes[c]];
-            Pixel* out = row + 16 * c;
+            Pixel* out = row + CellPixels * c;
             for (int k = 0; k < 8; ++k) {
                 const Pixel p = (bits[c] & (0x80 >> k)) ? ink : paper;  // bit 7 is the leftmost pixel
                 out[2 * k] = p;
                 out[2 * k + 1] = p;
             }
         }
-        copyRowDown(render_, 2 * py, 1);
+        copySpanDown(render_, 2 * py, 1, left, width);
     }
 }
 
-void Renderer::composeCanvas() {
+// The render under a run of cells, with the grid on each cell's left column
+// and top row.
+void Renderer::composeCells(int y, int first, int count) {
+    const int left = first * CellPixels, width = count * CellPixels;
+    for (int row = y * CellPixels; row < (y + 1) * CellPixels; ++row)
+        std::memcpy(canvas_.row(row) + left, render_.row(row) + left, sizeof(Pixel) * static_cast<std::size_t>(width));
+    if (!gridShown) return;
     const Raster canvas = Raster::of(canvas_);
-    copyImage(canvas, render_.pixels.data());
-    if (gridShown) {
-        // Grid pixels on each cell's left column and top row only.
-        for (int i = 0; i < 32; ++i) {
-            drawLine(canvas, 16 * i, 0, 16 * i, RgbImage::Height, GridColor);
-            drawLine(canvas, 0, 16 * i, RgbImage::Width, 16 * i, GridColor);
-        }
-    }
-    // Division truncates toward zero, so -15..-1 frame column 0, as the tools see it.
-    outlineBox(canvas, CellPixels * (eventX_ / CellPixels), CellPixels * (eventY_ / CellPixels), CellPixels, CellPixels,
-               White);
+    fillBox(canvas, left, y * CellPixels, width, 1, GridColor);
+    for (int x = first; x < first + count; ++x) fillBox(canvas, x * CellPixels, y * CellPixels, 1, CellPixels, GridColor);
 }
 
+void Renderer::remember() {
+    drawn_ = true;
+    drawnView_ = viewMode;
+    drawnGrid_ = gridShown;
+    drawnFrame_ = eventCell();
+    drawnCells_ = picture_.cells;
+    drawnScreen_ = picture_.screen;
+}
+
+// On the hover frame's own cell the canvas already shows it.
 void Renderer::frameCellOnCanvas(int cx, int cy) {
-    outlineBox(Raster::of(canvas_), CellPixels * cx, CellPixels * cy, CellPixels, CellPixels, White);
-    showCanvas();
+    CellMask framed;
+    if (Cell{cx, cy} != drawnFrame_) {
+        outlineBox(Raster::of(canvas_), CellPixels * cx, CellPixels * cy, CellPixels, CellPixels, White);
+        framed.add(cx, cy);
+        strayFrames_.add(framed);
+    }
+    showCanvas(framed);
 }
 
-void Renderer::showCanvas() {
-    if (display_) display_->showCanvas();
+void Renderer::showCanvas(const CellMask& changed) {
+    if (display_) display_->showCanvas(changed);
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "model/Palette.h"
+#include "model/ZxScreen.h"
+#include "view/CellPixels.h"
 
 // Pixels are 32-bit 0xFFRRGGBB words, the order the screen takes them in, so
 // showing an image is a copy rather than a conversion.
@@ -20,10 +22,11 @@ constexpr std::uint8_t blueOf(Pixel p) { return static_cast<std::uint8_t>(p); }
 inline constexpr Pixel Black = pixelOf(0, 0, 0);
 inline constexpr Pixel White = pixelOf(255, 255, 255);
 
-// A 512 x 384 image, rows top to bottom, each pixel left to right.
+// A 512 x 384 image, rows top to bottom, each pixel left to right: the
+// picture's cells at CellPixels a side.
 struct RgbImage {
-    static constexpr int Width = 512;
-    static constexpr int Height = 384;
+    static constexpr int Width = zx::Columns * CellPixels;
+    static constexpr int Height = zx::Rows * CellPixels;
     std::array<Pixel, Width * Height> pixels;
 
     explicit RgbImage(Pixel fill) { pixels.fill(fill); }

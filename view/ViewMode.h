@@ -1,7 +1,8 @@
 #pragma once
 
-// The values are the View menu's command numbers.
+// How the renderer shows the picture: the ZX screen it makes, or each cell
+// flat in its palette colour.
 enum ViewMode : int {
-    ViewZx = 4,
-    ViewIndexed = 5,
+    ViewZx,
+    ViewIndexed,
 };

@@ -1,5 +1,5 @@
 // libFuzzer target for the readers of imported files that work on bytes:
-// tapes, screens and the end of a JPEG. Any bytes, any size.
+// tapes, screens, the end of a JPEG and EXIF blocks. Any bytes, any size.
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "tape/PictureTape.h"
 #include "tape/TapeReader.h"
 #include "decode/JpegEnd.h"
+#include "decode/Exif.h"
 
 namespace {
 
@@ -35,5 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     split.feed(data, size / 3);
     split.feed(data + size / 3, size - size / 3);
     check(whole.reachedEnd() == split.reachedEnd());
+    const int orientation = decode::exifOrientation(data, size);
+    check(orientation >= 1 && orientation <= 8);
     return 0;
 }

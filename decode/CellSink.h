@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "decode/RowSink.h"
+#include "imaging/CellSums.h"
+#include "imaging/LinearSamples.h"
+#include "imaging/PixelReaders.h"
+
+// The import's own sink: every row a decoder hands on goes straight into
+// the cell sums of the upright picture, placed by the fit, so no picture is
+// held. Samples become linear light through imaging/LinearSamples.
+namespace decode {
+
+class CellSink : public RowSink {
+public:
+    explicit CellSink(imaging::FitMode fit, const imaging::Adjustments& adjustments = {})
+        : fit_(fit), adjustments_(adjustments) {}
+    void begin(const PictureShape& shape) override;
+    void row(int y, const RowSamples& row) override;
+
+    // Every row of the shape has come.
+    bool complete() const { return begun_ && rows_ == shape_.height; }
+    imaging::CellAverages averages(imaging::LinearRgb padLinear) const {
+        return sums_.averages(padLinear, adjustments_.saturation);
+    }
+
+private:
+    const imaging::IndexedTable& tableOf(const RowSamples& row);
+
+    imaging::FitMode fit_;
+    imaging::Adjustments adjustments_;
+    PictureShape shape_;
+    bool begun_ = false;
+    int rows_ = 0;
+    imaging::CellSums sums_;
+    imaging::LinearTable8 table8_{};
+    std::vector<float> table16_;  // built at the first 16-bit row
+    imaging::IndexedTable indexed_;
+    const std::uint32_t* indexedColors_ = nullptr;  // what indexed_ was built from
+    int indexedCount_ = -1;
+};
+
+}  // namespace decode

@@ -1,0 +1,74 @@
+#include "decode/DecodePicture.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <memory>
+#include <new>
+
+#include "decode/BmpDecoder.h"
+#include "decode/GifDecoder.h"
+#include "decode/JpegDecoder.h"
+#include "decode/PictureForm.h"
+#include "decode/PngDecoder.h"
+#include "decode/TiffDecoder.h"
+#include "decode/WebpDecoder.h"
+#include "model/ZxScreen.h"
+
+namespace decode {
+
+namespace {
+
+constexpr int MinimumPixelsPerCell = 8;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+using Decoder = std::optional<DecodeFailure> (*)(std::FILE*, const DecodeRequest&, RowSink&);
+
+Decoder decoderOf(PictureForm form) {
+    switch (form) {
+    case PicturePng: return decodePng;
+    case PictureJpeg: return decodeJpeg;
+    case PictureGif: return decodeGif;
+    case PictureBmp: return decodeBmp;
+    case PictureWebp: return decodeWebp;
+    case PictureTiff: break;
+    }
+    return decodeTiff;
+}
+
+bool isRegularFile(std::FILE* file) {
+    struct stat info {};
+    return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+DecodeRequest importRequest() {
+    DecodeRequest r;
+    r.minimumWidth = zx::Columns * MinimumPixelsPerCell;
+    r.minimumHeight = zx::Rows * MinimumPixelsPerCell;
+    r.maxPixels = MostPixels;
+    r.maxLibraryBytes = MostLibraryBytes;
+    return r;
+}
+
+std::optional<DecodeFailure> decodePictureFile(const std::string& name, const DecodeRequest& request, RowSink& sink) {
+    try {
+        const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
+        if (!file || !isRegularFile(file.get())) return DecodeCannotRead;
+        std::array<std::uint8_t, SignatureBytes> head{};
+        const std::size_t count = std::fread(head.data(), 1, head.size(), file.get());
+        if (std::ferror(file.get())) return DecodeCannotRead;
+        const std::optional<PictureForm> form = pictureFormOf(head.data(), count);
+        if (!form) return DecodeNotPicture;
+        std::rewind(file.get());
+        return decoderOf(*form)(file.get(), request, sink);
+    } catch (const std::bad_alloc&) {
+        return DecodeTooLarge;
+    }
+}
+
+}  // namespace decode

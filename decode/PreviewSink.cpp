@@ -1,0 +1,100 @@
+#include "decode/PreviewSink.h"
+
+#include <algorithm>
+
+#include "decode/Orientation.h"
+#include "imaging/ColorSpaces.h"
+#include "model/ZxScreen.h"
+
+namespace decode {
+
+namespace {
+
+constexpr int PixelsPerCell = 8;
+constexpr imaging::ChannelOffsets Grey{1, 0, 0, 0, -1};
+constexpr imaging::ChannelOffsets GreyAlpha{2, 0, 0, 0, 1};
+constexpr imaging::ChannelOffsets Rgb{3, 0, 1, 2, -1};
+constexpr imaging::ChannelOffsets Rgba{4, 0, 1, 2, 3};
+constexpr imaging::ChannelOffsets Bgr{3, 2, 1, 0, -1};
+
+}  // namespace
+
+void PreviewSink::begin(const PictureShape& shape) {
+    shape_ = shape;
+    const PictureSize upright = uprightSize({shape.width, shape.height}, shape.orientation);
+    factor_ = std::max(1, std::min(upright.width / (zx::Columns * PixelsPerCell), upright.height / (zx::Rows * PixelsPerCell)));
+    const auto pixelsAt = [&](int f) { return std::size_t(std::max(1, upright.width / f)) * std::size_t(std::max(1, upright.height / f)); };
+    while (pixelsAt(factor_) > MostPixels) factor_ *= 2;
+    width_ = std::max(1, upright.width / factor_);
+    height_ = std::max(1, upright.height / factor_);
+    sums_.assign(std::size_t(width_) * std::size_t(height_), Sum{});
+    copy_ = {};
+    made_ = false;
+    const imaging::SampleTransfer transfer{shape.transfer.srgb, shape.transfer.gamma};
+    table8_ = imaging::linearTable8(transfer);
+    table16_.clear();
+}
+
+template <typename Pixels>
+void PreviewSink::add(int y, const Pixels& px) {
+    const PictureSize stored{shape_.width, shape_.height};
+    for (int x = 0; x < shape_.width; ++x) {
+        const PixelAt at = uprightPixel({x, y}, stored, shape_.orientation);
+        const int u = at.x / factor_, v = at.y / factor_;
+        if (u >= width_ || v >= height_) continue;  // past the last whole block
+        Sum& s = sums_[std::size_t(v) * std::size_t(width_) + std::size_t(u)];
+        s.red += Pixels::OpacityUnit * static_cast<double>(px.red(x));
+        s.green += Pixels::OpacityUnit * static_cast<double>(px.green(x));
+        s.blue += Pixels::OpacityUnit * static_cast<double>(px.blue(x));
+        s.opacity += Pixels::Opaque ? 1.0 : Pixels::OpacityUnit * static_cast<double>(px.opacity(x));
+        s.pixels += 1;
+    }
+}
+
+void PreviewSink::row(int y, const RowSamples& row) {
+    using namespace imaging;
+    const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
+    const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
+    if (isSixteenBit(row.layout) && table16_.empty())
+        table16_ = linearTable16({shape_.transfer.srgb, shape_.transfer.gamma});
+    const std::uint16_t* t8 = table8_.data();
+    const float* t16 = table16_.data();
+    switch (row.layout) {
+    case SamplesGrey8: return add(y, Bytes8Pixels<1, false>{bytes, Grey, t8});
+    case SamplesGreyAlpha8: return add(y, Bytes8Pixels<2, true>{bytes, GreyAlpha, t8});
+    case SamplesRgb8: return add(y, Bytes8Pixels<3, false>{bytes, Rgb, t8});
+    case SamplesBgr8: return add(y, Bytes8Pixels<3, false>{bytes, Bgr, t8});
+    case SamplesRgba8: return add(y, Bytes8Pixels<4, true>{bytes, Rgba, t8});
+    case SamplesIndexed8:
+        indexed_ = indexedTable(row.colors, row.colors ? row.colorCount : 0, t8);
+        return add(y, IndexedPixels{bytes, &indexed_});
+    case SamplesGrey16: return add(y, Samples16Pixels<1, false>{shorts, Grey, t16});
+    case SamplesGreyAlpha16: return add(y, Samples16Pixels<2, true>{shorts, GreyAlpha, t16});
+    case SamplesRgb16: return add(y, Samples16Pixels<3, false>{shorts, Rgb, t16});
+    case SamplesRgba16: return add(y, Samples16Pixels<4, true>{shorts, Rgba, t16});
+    }
+}
+
+const imaging::ReducedCopy& PreviewSink::copy() {
+    using namespace imaging;
+    if (!made_ && !sums_.empty()) {
+        made_ = true;
+        copy_.rgba.resize(sums_.size() * 4);
+        copy_.width = width_;
+        copy_.height = height_;
+        copy_.factor = factor_;
+        for (std::size_t i = 0; i < sums_.size(); ++i) {
+            const Sum& s = sums_[i];
+            std::uint8_t* p = copy_.rgba.data() + i * 4;
+            // Straight colour: the opacity-weighted mean of the visible pixels.
+            const double scale = s.opacity > 0 ? 1.0 / (s.opacity * LinearScale) : 0;
+            p[0] = srgb8FromLinear(static_cast<float>(s.red * scale));
+            p[1] = srgb8FromLinear(static_cast<float>(s.green * scale));
+            p[2] = srgb8FromLinear(static_cast<float>(s.blue * scale));
+            p[3] = static_cast<std::uint8_t>(std::clamp(s.opacity / std::max(s.pixels, 1.0) * 255 + 0.5, 0.0, 255.0));
+        }
+    }
+    return copy_;
+}
+
+}  // namespace decode
