@@ -15,7 +15,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs webp
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libspectrum-dev fuse-emulator-utils
+  libspectrum-dev fuse-emulator-utils fuse-emulator-sdl
   pasmo z80asm libz80ex-dev opense-basic
   libgif-dev libwebp-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg imagemagick
   xvfb xauth desktop-file-utils openbox xclip

@@ -93,7 +93,7 @@ int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const 
                    const std::string& output, std::ostream& out, std::ostream& err) {
     if (motion.fitMemory) {
         const frames::FitInput input{frames.exact, imaging::attributeDistances().data(), animation.once};
-        (void)frames::fitToMemory(frames.shown, input, animationCapacity());  // as they were when nothing fits
+        (void)frames::fitToMemory(frames.shown, input, animationBudget(animation.machine));  // as they were when nothing fits
     }
     const AnimationTapeBuild build = buildAnimationTape(frames.shown, animation);
     if (build.tape.empty()) return report(framesDoNotFitMessage(build, frames.shown.size()), err);
@@ -101,7 +101,7 @@ int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const 
     if (const WriteResult written = writeFileSafely(name, build.tape); !written) return writeFailed(name, written, err);
     if (motion.report) {
         out << frames.shown.size() << " frames at " << animation.framesPerSecond << " fps, "
-            << frames::streamSize(frames.shown, animation.once) << " of " << animationCapacity()
+            << frames::streamSize(frames.shown, animation.once) << " of " << animationCapacity(animation.machine)
             << " bytes of changes, mean OKLab error " << std::fixed << std::setprecision(4)
             << meanFrameError(frames.shown, frames.exact, motion.diffused) << " per cell\n";
     }
@@ -124,6 +124,7 @@ int convertAnimation(const ConvertArguments& options, std::ostream& out, std::os
     if (animation.framesPerSecond < MinFramesPerSecond || animation.framesPerSecond > MaxFramesPerSecond)
         return usageError("--fps takes a whole number from 1 to 50, not '" + fps + "'", err);
     animation.once = options.isGiven("once");
+    animation.machine = options.value("machine") == "128" ? SpectrumModel128K : SpectrumModel48K;
     const MotionOptionsParse motion = motionOptionsOf(options);
     if (!motion.options) return usageError(motion.error, err);
     if (const ImportOptionsParse import = importOptionsOf(options); !import.options) return usageError(import.error, err);
@@ -168,6 +169,7 @@ int convertMain(std::span<const std::string> args, std::ostream& out, std::ostre
     if (options.isGiven("fps") || options.isGiven("once")) return usageError("--fps and --once need two or more INPUTs", err);
     if (animationOptionGiven(options))
         return usageError("--start, --duration, --hold, --fit-memory and --report need an animation tape", err);
+    if (options.isGiven("machine")) return usageError("--machine needs an animation tape", err);
 
     const FileForm* save = options.isGiven("to") ? outputFormNamed(options.value("to"))
                                                  : formOfExtension(lowerExtension(options.output), FormOutput);

@@ -5,7 +5,7 @@
 FileMessage framesDoNotFitMessage(const AnimationTapeBuild& build, std::size_t frameCount) {
     FileMessage message;
     message.title = "Tape size";
-    message.text = "The frames do not fit in a 48K Spectrum: " + std::to_string(build.framesThatFit) + " of " +
+    message.text = "The frames do not fit in a " + std::string(spectrumModelName(build.machine)) + " Spectrum: " + std::to_string(build.framesThatFit) + " of " +
                    std::to_string(frameCount) + " fit, " + std::to_string(build.bytesMissing) + " bytes are missing.";
     return message;
 }

@@ -23,6 +23,10 @@ constexpr std::string_view ReservedWords[] = {
     "rrd", "rst", "sbc", "scf", "set", "sla", "sll", "sra", "srl", "sub", "xor",
     // directives
     "org", "equ", "defb", "defw", "defs", "db", "dw", "ds", "end",
+    // pasmo's other directives and its operators, which it will not take as labels
+    "defm", "defl", "incbin", "public", "local", "proc", "endp", "irp", "exitm", "else", "endif", "rept",
+    "endm", "macro", "include", "high", "low", "not", "mod", "shl", "shr", "eq", "ne", "lt", "le", "gt", "ge",
+    "nul", "defined",
 };
 constexpr std::string_view CKeywords[] = {
     "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else", "enum",

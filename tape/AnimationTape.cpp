@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "BankedPlayerCode.h"
 #include "PlayerCode.h"
+#include "tape/BankLayout.h"
 #include "tape/FrameChanges.h"
 #include "tape/PictureTape.h"
+#include "tape/TapeBlock.h"
 
 namespace {
 
@@ -22,19 +25,38 @@ constexpr unsigned BasicWorkspace = 160;
 // two nested calls, the interrupt's return address and its handler's push.
 constexpr unsigned MachineStack = 128;
 
-// The ROM's tape blocks: a flag byte first, and a header's type.
-namespace block {
-constexpr std::uint8_t HeaderFlag = 0x00, DataFlag = 0xFF;
-constexpr std::uint8_t ProgramType = 0, BytesType = 3;
 constexpr unsigned AutoStartLine = 10;
-constexpr unsigned BytesParameter2 = 32768;  // what SAVE ""CODE writes there
-}  // namespace block
 
 // Tokens of the stored form of BASIC.
 namespace token {
 constexpr std::uint8_t Clear = 0xFD, Load = 0xEF, Code = 0xAF, Randomize = 0xF9, Usr = 0xC0, Number = 0x0E,
-                       EndOfLine = 0x0D;
+                       EndOfLine = 0x0D, If = 0xFA, Then = 0xCB, Print = 0xF5, Stop = 0xE2;
 }
+
+// What a 48K given a 128K tape prints before it stops.
+constexpr std::string_view Needs128 = "This tape needs a 128K Spectrum.";
+
+// Where a 128K tape's changes go on after the CODE block: the banks paged in
+// at 0xC000 in the player's order (Banks), bank 0 only up to the
+// user-defined graphics that 48 BASIC keeps at its top.
+constexpr unsigned BankTop = 0xC000, UserGraphics = 0xFF58, BankSize = 0x4000;
+constexpr unsigned BankSizes[] = {UserGraphics - BankTop, BankSize, BankSize, BankSize, BankSize, BankSize};
+
+// The player's addresses a tape writer needs, for either machine.
+struct PlayerPlace {
+    unsigned origin, start;
+    unsigned firstFrame, loopStart, frameRate;  // the variables it sets
+    std::span<const std::uint8_t> code;
+};
+constexpr PlayerPlace Player48{player::Origin, player::Start, player::FirstFrame, player::LoopStart, player::FrameRate,
+                               player::Code};
+constexpr PlayerPlace PlayerBanked{bankedplayer::Origin,    bankedplayer::Start,     bankedplayer::FirstFrame,
+                                   bankedplayer::LoopStart, bankedplayer::FrameRate, bankedplayer::Code};
+
+static_assert(bankedplayer::BankMark == frames::BankMark && bankedplayer::LoopMark == frames::LoopMark);
+static_assert(bankedplayer::BankCount == 1 + std::size(BankSizes));
+
+const PlayerPlace& playerFor(SpectrumModel machine) { return machine == SpectrumModel48K ? Player48 : PlayerBanked; }
 
 // A numeric literal: its ASCII digits, then 0x0E and the five-byte small
 // integer form 00 00 low high 00.
@@ -56,9 +78,10 @@ void appendLine(Bytes& program, unsigned number, const Bytes& body) {
 
 //    0 REM <the checkerboard routine>                          the single-picture loader's
 //   10 CLEAR <below the CODE block>: LOAD ""CODE
+//   15 IF USR <LoadBanks> THEN PRINT "This tape needs a 128K Spectrum.": STOP     128K only
 //   20 BORDER 0: RANDOMIZE USR (PEEK 23635+256*PEEK 23636+5)    the single-picture loader's
 //   30 RANDOMIZE USR <the player's start>
-Bytes loaderProgram(unsigned codeStart) {
+Bytes loaderProgram(unsigned codeStart, SpectrumModel machine) {
     const auto shared = [](unsigned number) {
         const auto line = loaderLine(number);
         return Bytes(line.begin(), line.end());
@@ -70,42 +93,30 @@ Bytes loaderProgram(unsigned codeStart) {
     line10.insert(line10.end(), {':', token::Load, '"', '"', token::Code});
     appendLine(program, 10, line10);
 
+    if (machine == SpectrumModel128K) {
+        Bytes line15 = {token::If, token::Usr};
+        appendNumber(line15, bankedplayer::LoadBanks);
+        line15.insert(line15.end(), {token::Then, token::Print, '"'});
+        line15.insert(line15.end(), Needs128.begin(), Needs128.end());
+        line15.insert(line15.end(), {'"', ':', token::Stop});
+        appendLine(program, 15, line15);
+    }
+
     const Bytes line20 = shared(20);
     program.insert(program.end(), line20.begin(), line20.end());
 
     Bytes line30 = {token::Randomize, token::Usr};
-    appendNumber(line30, player::Start);
+    appendNumber(line30, playerFor(machine).start);
     appendLine(program, 30, line30);
     return program;
 }
 
 // The program's length does not depend on the addresses: they all have five digits.
-std::size_t loaderLength() { return loaderProgram(player::Origin).size(); }
+std::size_t loaderLength(SpectrumModel machine) { return loaderProgram(playerFor(machine).origin, machine).size(); }
 
-void appendWord(Bytes& bytes, unsigned value) {
-    bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-// One tape block: length, flag, payload, checksum.
-void appendBlock(Bytes& tape, std::uint8_t flag, const Bytes& payload) {
-    appendWord(tape, payload.size() + 2);
-    const std::size_t flagAt = tape.size();
-    tape.push_back(flag);
-    tape.insert(tape.end(), payload.begin(), payload.end());
-    tape.push_back(tapeChecksum(&tape[flagAt], payload.size() + 1));
-}
-
-// The ROM's 17-byte header: type, name padded to 10, length, two parameters.
-Bytes header(std::uint8_t type, const std::string& name, unsigned length, unsigned parameter1, unsigned parameter2) {
-    Bytes h = {type};
-    std::string padded = name;
-    padded.resize(10, ' ');
-    h.insert(h.end(), padded.begin(), padded.end());
-    appendWord(h, length);
-    appendWord(h, parameter1);
-    appendWord(h, parameter2);
-    return h;
+// The bytes below the player that the CODE block may fill.
+std::size_t lowRoom(SpectrumModel machine) {
+    return playerFor(machine).origin - (ProgramStart + loaderLength(machine) + BasicWorkspace + MachineStack);
 }
 
 // The changes of every frame: the first against nothing, each next against the
@@ -123,9 +134,9 @@ std::size_t appendStream(Bytes& stream, std::span<const CellBytes> frames, bool 
     return loopStart;
 }
 
-void setWord(Bytes& code, unsigned address, unsigned value) {
-    code[address - player::Origin] = static_cast<std::uint8_t>(value & 0xFF);
-    code[address - player::Origin + 1] = static_cast<std::uint8_t>(value >> 8);
+void setWord(Bytes& code, unsigned origin, unsigned address, unsigned value) {
+    code[address - origin] = static_cast<std::uint8_t>(value & 0xFF);
+    code[address - origin + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 // How many of the first frames fit in `capacity` bytes, and the size of all.
@@ -140,15 +151,115 @@ std::pair<std::size_t, std::size_t> countFitting(std::span<const CellBytes> fram
     return {fitting, 0};
 }
 
+// The places of a 128K tape: the CODE block's room, then the banks'.
+std::vector<std::size_t> placeSizes() {
+    std::vector<std::size_t> sizes = {lowRoom(SpectrumModel128K)};
+    sizes.insert(sizes.end(), std::begin(BankSizes), std::end(BankSizes));
+    return sizes;
+}
+
+// How many of the first frames fit in the banked layout, and what all of them lack.
+std::pair<std::size_t, std::size_t> countFittingBanked(std::span<const CellBytes> frames, bool once) {
+    banks::BankLayout layout(placeSizes());
+    std::size_t fitting = 0;
+    Bytes changes;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const bool last = i + 1 == frames.size();
+        changes.clear();
+        frames::appendChanges(changes, i ? &frames[i - 1] : nullptr, frames[i], last && once ? frames::LastMark : frames::NextMark);
+        layout.lay(changes);
+        banks::LayCursor end = layout.cursor();
+        if (!once) {
+            changes.clear();
+            frames::appendChanges(changes, &frames[i], frames.front(), frames::LoopMark);
+            end = layout.measure(end, changes);
+        }
+        if (layout.overflow(end) == 0) fitting = i + 1;
+        if (last) return {fitting, layout.overflow(end)};
+    }
+    return {fitting, 0};
+}
+
+// The player for one tape: its code with the variables the writer sets.
+Bytes playerCode(const PlayerPlace& place, unsigned firstFrame, unsigned loopStart, int framesPerSecond) {
+    Bytes code(place.code.begin(), place.code.end());
+    setWord(code, place.origin, place.firstFrame, firstFrame);
+    setWord(code, place.origin, place.loopStart, loopStart);
+    code[place.frameRate - place.origin] =
+        static_cast<std::uint8_t>(std::clamp(framesPerSecond, MinFramesPerSecond, MaxFramesPerSecond));
+    return code;
+}
+
+void appendLoaderAndCode(Bytes& tape, SpectrumModel machine, unsigned start, const Bytes& code) {
+    const Bytes program = loaderProgram(start, machine);
+    tapeblock::appendHeaderBlock(tape, tapeblock::programHeader("chunky", static_cast<unsigned>(program.size()), AutoStartLine));
+    tapeblock::appendBlock(tape, tapeblock::DataFlag, program);
+    tapeblock::appendHeaderBlock(tape, tapeblock::codeHeader("frames", static_cast<unsigned>(code.size()), start));
+    tapeblock::appendBlock(tape, tapeblock::DataFlag, code);
+}
+
+// The changes laid into the CODE block and the banks; the loop's second
+// frame found where the layout put it.
+void buildBankedTape(AnimationTapeBuild& build, std::span<const CellBytes> frames, const AnimationOptions& options) {
+    banks::BankLayout layout(placeSizes());
+    Bytes changes;
+    banks::LayCursor loop;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const bool last = i + 1 == frames.size();
+        changes.clear();
+        frames::appendChanges(changes, i ? &frames[i - 1] : nullptr, frames[i],
+                              last && options.once ? frames::LastMark : frames::NextMark);
+        layout.lay(changes);
+        if (i == 0) loop = layout.cursor();
+    }
+    if (!options.once) {
+        changes.clear();
+        frames::appendChanges(changes, &frames.back(), frames.front(), frames::LoopMark);
+        layout.lay(changes);
+    }
+    const auto& places = layout.places();
+    Bytes code = places[0];
+    const unsigned start = PlayerBanked.origin - static_cast<unsigned>(code.size());
+    // Where the second frame starts: a run, or the mark that pages the next bank in.
+    const unsigned loopAddress = loop.place == 0 ? start + static_cast<unsigned>(loop.used) : BankTop + static_cast<unsigned>(loop.used);
+    Bytes player = playerCode(PlayerBanked, start, loopAddress, options.framesPerSecond);
+    player[bankedplayer::LoopBank - PlayerBanked.origin] = static_cast<std::uint8_t>(loop.place);
+    for (std::size_t b = 1; b + 1 < places.size(); ++b)
+        setWord(player, PlayerBanked.origin, bankedplayer::BankLengths + 2 * static_cast<unsigned>(b - 1),
+                static_cast<unsigned>(places[b].size()));
+    code.insert(code.end(), player.begin(), player.end());
+    appendLoaderAndCode(build.tape, SpectrumModel128K, start, code);
+    for (std::size_t b = 1; b + 1 < places.size() && !places[b].empty(); ++b)
+        tapeblock::appendBlock(build.tape, tapeblock::DataFlag, places[b]);
+}
+
 }  // namespace
 
-std::size_t animationCapacity() {
-    return player::Origin - (ProgramStart + loaderLength() + BasicWorkspace + MachineStack);
+std::size_t animationCapacity(SpectrumModel machine) {
+    if (machine == SpectrumModel48K) return lowRoom(machine);
+    banks::BankLayout layout(placeSizes());
+    return layout.room();
 }
+
+std::size_t animationBudget(SpectrumModel machine) {
+    if (machine == SpectrumModel48K) return animationCapacity(machine);
+    constexpr std::size_t PlaceEndCost = 4;  // a cut run's second header, a place left short of one run
+    return animationCapacity(machine) - PlaceEndCost * placeSizes().size();
+}
+
+const char* spectrumModelName(SpectrumModel machine) { return machine == SpectrumModel48K ? "48K" : "128K"; }
 
 AnimationTapeBuild buildAnimationTape(std::span<const CellBytes> frames, const AnimationOptions& options) {
     AnimationTapeBuild build;
+    build.machine = options.machine;
     if (frames.empty()) return build;
+    if (options.machine == SpectrumModel128K) {
+        const auto [fitting, missing] = countFittingBanked(frames, options.once);
+        build.framesThatFit = fitting;
+        build.bytesMissing = missing;
+        if (missing == 0) buildBankedTape(build, frames, options);
+        return build;
+    }
     const auto [fitting, size] = countFitting(frames, options.once, animationCapacity());
     build.framesThatFit = fitting;
     if (size > animationCapacity()) {
@@ -159,20 +270,8 @@ AnimationTapeBuild buildAnimationTape(std::span<const CellBytes> frames, const A
     Bytes code;
     const std::size_t loopStart = appendStream(code, frames, options.once);
     const unsigned start = player::Origin - static_cast<unsigned>(code.size());
-    Bytes playerCode(std::begin(player::Code), std::end(player::Code));
-    setWord(playerCode, player::FirstFrame, start);
-    setWord(playerCode, player::LoopStart, start + static_cast<unsigned>(loopStart));
-    playerCode[player::FrameRate - player::Origin] =
-        static_cast<std::uint8_t>(std::clamp(options.framesPerSecond, MinFramesPerSecond, MaxFramesPerSecond));
-    code.insert(code.end(), playerCode.begin(), playerCode.end());
-
-    const Bytes program = loaderProgram(start);
-    // A program header's parameters: the line it starts at, and the length
-    // without variables (there are none). A bytes header's: the start address.
-    appendBlock(build.tape, block::HeaderFlag,
-                header(block::ProgramType, "chunky", program.size(), block::AutoStartLine, program.size()));
-    appendBlock(build.tape, block::DataFlag, program);
-    appendBlock(build.tape, block::HeaderFlag, header(block::BytesType, "frames", code.size(), start, block::BytesParameter2));
-    appendBlock(build.tape, block::DataFlag, code);
+    const Bytes player = playerCode(Player48, start, start + static_cast<unsigned>(loopStart), options.framesPerSecond);
+    code.insert(code.end(), player.begin(), player.end());
+    appendLoaderAndCode(build.tape, SpectrumModel48K, start, code);
     return build;
 }

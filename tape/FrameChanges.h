@@ -15,6 +15,7 @@ namespace frames {
 inline constexpr std::uint8_t NextMark = 0x01;  // another frame follows
 inline constexpr std::uint8_t LoopMark = 0x03;  // back to the first frame, then on from the second
 inline constexpr std::uint8_t LastMark = 0x05;  // the last frame stays
+inline constexpr std::uint8_t BankMark = 0x07;  // a 128K tape's frame goes on in the next bank
 
 inline constexpr int MaxRun = 128;   // bytes one run copies
 inline constexpr int MaxSkip = 255;  // cells one run skips

@@ -132,3 +132,58 @@ TEST_F(AnimationConvertTest, ShellGlobOfFrames) {
     const std::string blocks = runCommand("tzxlist '" + dir.file("walk.tap") + "'");
     EXPECT_NE(blocks.find("Bytes: \"frames    \" CODE"), std::string::npos) << blocks;
 }
+
+// --machine 128: the tape of the banked layout, its banks' blocks after the
+// CODE block, and the 128K's numbers when the frames do not fit.
+TEST_F(AnimationConvertTest, MachineChoosesTheTapesLayout) {
+    const auto frames = writeFrames(150);
+    ASSERT_EQ(convert(with({"--machine", "128", "--fps", "25"}, with(frames, {dir.file("big.tap")}))), 0) << err.str();
+    EXPECT_EQ(out.str() + err.str(), "");
+    std::vector<CellBytes> cells(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Bytes atr = readBytes(frames[i]);
+        std::copy(atr.begin(), atr.end(), cells[i].begin());
+    }
+    EXPECT_EQ(readBytes(dir.file("big.tap")), buildAnimationTape(cells, {25, false, SpectrumModel128K}).tape);
+    const std::string blocks = runCommand("tzxlist '" + dir.file("big.tap") + "'");
+    EXPECT_EQ(std::count(blocks.begin(), blocks.end(), '#'), 10) << blocks;
+    EXPECT_EQ(blocks.find("FAIL"), std::string::npos) << blocks;
+    const std::string listing = runCommand("listbasic '" + dir.file("big.tap") + "'");
+    EXPECT_NE(listing.find("   15 IF USR "), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" THEN PRINT \"This tape needs a 128K Spectrum.\": STOP \n"), std::string::npos) << listing;
+
+    // The same frames on a 48K, the default, and 48 given: refused alike.
+    for (const std::vector<std::string>& machine : {std::vector<std::string>{}, {"--machine", "48"}}) {
+        EXPECT_EQ(convert(with(machine, with(frames, {dir.file("small.tap")}))), 1);
+        EXPECT_EQ(err.str().rfind("murava-convert: Tape size: The frames do not fit in a 48K Spectrum: 49 of 150 fit, ", 0), 0u)
+            << err.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("small.tap")));
+
+    const auto more = writeFrames(170, "g");
+    EXPECT_EQ(convert(with({"--machine", "128"}, with(more, {dir.file("huge.tap")}))), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str().rfind("murava-convert: Tape size: The frames do not fit in a 128K Spectrum: 154 of 170 fit, ", 0), 0u)
+        << err.str();
+    EXPECT_NE(err.str().find(" bytes are missing.\n"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("huge.tap")));
+}
+
+TEST_F(AnimationConvertTest, MachineUsageErrors) {
+    const auto frames = writeFrames(2);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--machine", "16", frames[0], frames[1], dir.file("o.tap")},
+        {"--machine", "+3", frames[0], frames[1], dir.file("o.tap")},
+        {"--machine", "", frames[0], frames[1], dir.file("o.tap")},
+        {"--machine", "128", "--machine", "48", frames[0], frames[1], dir.file("o.tap")},
+        {"--machine", "128", frames[0], dir.file("o.tap")},  // one picture: a picture tape plays everywhere
+        {"--machine", "48", frames[0], dir.file("o.scr")},
+    };
+    for (const auto& args : bad) {
+        EXPECT_EQ(convert(args), 2) << args[1] << " " << args[2];
+        EXPECT_NE(err.str().find("usage: murava-convert"), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.tap")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.scr")));
+}

@@ -67,15 +67,33 @@ struct LoadedTape {
     unsigned codeStart = 0, codeLength = 0;
     unsigned clear = 0;        // line 10's CLEAR
     unsigned playerStart = 0;  // line 30's USR
+    std::size_t bankBlocks = 0;
 };
 
+// The banks a 128K tape's blocks after the CODE block go to, in order.
+constexpr int TapeBanks[] = {0, 1, 3, 4, 6, 7};
+
 // Places the blocks as LOAD "" and LOAD ""CODE would: the program at PROG,
-// the bytes at the address their header names.
-LoadedTape loadAsTheRomWould(ZxMachine& machine, const std::vector<std::uint8_t>& tape) {
+// the bytes at the address their header names; a 128K tape's blocks after
+// them into the banks, as its LoadBanks would with the ROM's loader.
+LoadedTape loadAsTheRomWould(ZxMachine& machine, const std::vector<std::uint8_t>& tape,
+                             SpectrumModel model = SpectrumModel48K) {
     LoadedTape loaded;
     const auto blocks = tapeBlocks(tape);
-    EXPECT_EQ(blocks.size(), 4u);
-    if (blocks.size() != 4) return loaded;
+    if (model == SpectrumModel48K) {
+        EXPECT_EQ(blocks.size(), 4u);
+        if (blocks.size() != 4) return loaded;
+    } else {
+        EXPECT_GE(blocks.size(), 4u);
+        EXPECT_LE(blocks.size(), 4 + std::size(TapeBanks));
+        if (blocks.size() < 4 || blocks.size() > 4 + std::size(TapeBanks)) return loaded;
+        for (std::size_t b = 4; b < blocks.size(); ++b) {
+            EXPECT_EQ(blocks[b].flag, 0xFF);
+            EXPECT_LE(blocks[b].payload.size(), TapeBanks[b - 4] == 0 ? 0xFF58u - 0xC000u : 0x4000u);
+            std::copy(blocks[b].payload.begin(), blocks[b].payload.end(), machine.bank(TapeBanks[b - 4]));
+        }
+        loaded.bankBlocks = blocks.size() - 4;
+    }
     const auto& programHeader = blocks[0].payload;
     const auto& codeHeader = blocks[2].payload;
     EXPECT_EQ(blocks[0].flag, 0x00);
@@ -92,7 +110,8 @@ LoadedTape loadAsTheRomWould(ZxMachine& machine, const std::vector<std::uint8_t>
     std::copy(loaded.program.begin(), loaded.program.end(), machine.memory.begin() + ZxMachine::Prog);
     loaded.codeStart = word(codeHeader, 13);
     loaded.codeLength = word(codeHeader, 11);
-    EXPECT_LE(loaded.codeStart + loaded.codeLength, 0xFF58u);  // below the user-defined graphics
+    // Below the user-defined graphics, and a 128K tape's below the banks.
+    EXPECT_LE(loaded.codeStart + loaded.codeLength, model == SpectrumModel48K ? 0xFF58u : 0xC000u);
     std::copy(blocks[3].payload.begin(), blocks[3].payload.end(), machine.memory.begin() + loaded.codeStart);
     const auto clear = lineNumbers(loaded.program, 10);
     const auto usr = lineNumbers(loaded.program, 30);
@@ -103,19 +122,29 @@ LoadedTape loadAsTheRomWould(ZxMachine& machine, const std::vector<std::uint8_t>
     return loaded;
 }
 
+// BANK_M as 128 BASIC has it when it runs a program: the 48 BASIC ROM paged in, bank 0.
+constexpr std::uint8_t BasicBankM = 0x10;
+
 // The player's run: the tape loaded, BASIC's USR call made in the middle of
 // a frame, as many frames as asked for run.
 struct PlayerRun {
     ZxMachine machine;
     LoadedTape loaded;
 
-    explicit PlayerRun(const std::vector<std::uint8_t>& tape) {
-        loaded = loadAsTheRomWould(machine, tape);
+    explicit PlayerRun(const std::vector<std::uint8_t>& tape, ZxModel model = ZxModel48,
+                       SpectrumModel tapeModel = SpectrumModel48K)
+        : machine(model) {
+        loaded = loadAsTheRomWould(machine, tape, tapeModel);
         machine.memory[0x5C3B] = 0x2C;  // FLAGS as BASIC leaves them, a key waiting
+        if (machine.timing().paging) {
+            machine.memory[ZxMachine::BankM] = BasicBankM;
+            machine.page(BasicBankM);
+        }
         // The player writes its variables, after its code, and lays its
-        // interrupt table up to 0xFD00; the frames and the rest stay as loaded.
+        // interrupt table up to 0xFD00 (the banked one up to 0xBF00); the
+        // frames and the rest stay as loaded.
         machine.allowedFrom = loaded.playerStart;
-        machine.allowedTo = 0xFD01;
+        machine.allowedTo = tapeModel == SpectrumModel48K ? 0xFD01 : 0xBF01;
         machine.prepareCall(static_cast<std::uint16_t>(loaded.playerStart), stackTop());
         machine.runRestOfFrame(30000);
     }
@@ -149,8 +178,8 @@ std::size_t frameShownAfter(int k, int fps, std::size_t count, bool once) {
 
 bool newFrameOn(int k, int fps) { return k == 0 || k * fps / 50 != (k - 1) * fps / 50; }
 
-std::vector<std::uint8_t> tapeOf(const Frames& frames, int fps, bool once) {
-    const AnimationTapeBuild build = buildAnimationTape(frames, {fps, once});
+std::vector<std::uint8_t> tapeOf(const Frames& frames, int fps, bool once, SpectrumModel machine = SpectrumModel48K) {
+    const AnimationTapeBuild build = buildAnimationTape(frames, {fps, once, machine});
     EXPECT_FALSE(build.tape.empty());
     return build.tape;
 }
@@ -371,4 +400,237 @@ TEST(AnimationTapeTest, RefusesFramesThatDoNotFit) {
         ASSERT_EQ(run.machine.frames().size(), 6u);
         EXPECT_EQ(run.machine.frames()[5].attributes, fitting[1]);
     }
+}
+
+// What a run costs the player, measured: 89 T-states and 16 for its byte,
+// one less when its skip carries into the next 256 cells.
+TEST(AnimationTapeTest, ARunCosts89TStatesAnd88WhenItsSkipCarries) {
+    const auto lastWrite = [](std::initializer_list<int> changed) {
+        Frames frames(2);
+        for (int k = 0; k < 768; ++k) frames[0][k] = frames[1][k] = static_cast<std::uint8_t>(k & 0x3F);
+        for (const int cell : changed) frames[1][cell] ^= 0x40;
+        PlayerRun run(tapeOf(frames, 50, false));
+        run.machine.runFrames(2);
+        EXPECT_EQ(run.machine.frames().at(1).attributes, frames[1]);
+        return run.machine.frames().at(1).lastAttributeWrite;
+    };
+    const struct {
+        std::initializer_list<int> more, fewer;  // the cells changed
+        int difference;                          // of the last write's moment
+    } cases[] = {
+        {{0, 10, 20}, {0, 10}, 89 + 16},  // one run more, a skip of 9
+        {{0, 256}, {0, 255}, -1},         // a skip of 255 that carries into the next 256 cells, one of 254 that does not
+        {{100, 160}, {100, 150}, 0},      // how far a run skips costs nothing
+        {{240, 300}, {240, 250}, -1},     // 59 from cell 241 carries, 9 does not
+    };
+    for (const auto& c : cases) EXPECT_EQ(lastWrite(c.more) - lastWrite(c.fewer), c.difference) << *c.more.begin();
+}
+
+// The Spectrums that page, each with its timing.
+const ZxModel PagingModels[] = {ZxModel128, ZxModelPlus2A, ZxModelPentagon};
+
+// Whole-screen frames, every cell new each frame: 782 bytes of changes each.
+Frames wholeScreenFrames(int count) {
+    Frames frames(count);
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < 768; ++k) frames[i][k] = static_cast<std::uint8_t>((i * 37 + k) & 0x7F);
+    return frames;
+}
+
+// The most whole-screen frames a tape for `machine` takes.
+int wholeScreenFramesThatFit(SpectrumModel machine, bool once) {
+    int count = 40;
+    while (!buildAnimationTape(wholeScreenFrames(count + 1), {10, once, machine}).tape.empty()) ++count;
+    return count;
+}
+
+// A 128K tape holds more than 2.8 times the 48K's whole-screen frames: the
+// CODE block below the player and the six banks.
+TEST(BankedTapeTest, HoldsMoreThanTwiceTheFramesOfA48K) {
+    for (const bool once : {false, true}) {
+        const int small = wholeScreenFramesThatFit(SpectrumModel48K, once);
+        const int large = wholeScreenFramesThatFit(SpectrumModel128K, once);
+        EXPECT_EQ(small, once ? 50 : 49);
+        EXPECT_GE(large, 138) << (once ? "once" : "loop");
+        EXPECT_GE(large * 10, small * 28);
+        RecordProperty(once ? "framesOnce128K" : "framesLoop128K", large);
+        const auto blocks = tapeBlocks(buildAnimationTape(wholeScreenFrames(large), {10, once, SpectrumModel128K}).tape);
+        EXPECT_EQ(blocks.size(), 4 + std::size(TapeBanks)) << "every bank used";
+    }
+    EXPECT_GT(animationCapacity(SpectrumModel128K), animationCapacity(SpectrumModel48K) + 80000);
+}
+
+// Frames that do not fit a 128K are refused with the numbers, and one frame
+// fewer is a tape.
+TEST(BankedTapeTest, RefusesFramesThatDoNotFitWithTheNumbers) {
+    for (const bool once : {false, true}) {
+        const int fit = wholeScreenFramesThatFit(SpectrumModel128K, once);
+        const Frames frames = wholeScreenFrames(fit + 3);
+        const AnimationTapeBuild refused = buildAnimationTape(frames, {10, once, SpectrumModel128K});
+        EXPECT_TRUE(refused.tape.empty());
+        EXPECT_EQ(refused.framesThatFit, static_cast<std::size_t>(fit));
+        EXPECT_GT(refused.bytesMissing, 2u * 782);
+        EXPECT_LT(refused.bytesMissing, 4u * 782 + 8);
+        EXPECT_EQ(framesDoNotFitMessage(refused, frames.size()).text,
+                  "The frames do not fit in a 128K Spectrum: " + std::to_string(fit) + " of " + std::to_string(fit + 3) +
+                      " fit, " + std::to_string(refused.bytesMissing) + " bytes are missing.");
+    }
+}
+
+struct BankedCase {
+    ZxModel model;
+    int fps;
+    bool once;
+    int frameCount;  // 0: as many whole-screen frames as fit
+};
+
+void PrintTo(const BankedCase& c, std::ostream* out) {
+    *out << ZxModelTimings[c.model].name << ", " << c.fps << " fps, " << (c.once ? "once, " : "loop, ")
+         << (c.frameCount ? std::to_string(c.frameCount) : "all the") << " frames";
+}
+
+class BankedScheduleTest : public ::testing::TestWithParam<BankedCase> {};
+
+// A 128K tape on every machine that pages: every frame on its interrupt,
+// across all the banks and, looping, round twice; every change, a bank
+// switch within one among them, before that machine's first picture line.
+TEST_P(BankedScheduleTest, EveryFrameOnItsInterruptAcrossTheBanks) {
+    const BankedCase c = GetParam();
+    const Frames frames = c.frameCount ? sampleFrames(c.frameCount, 300, 21)
+                                       : wholeScreenFrames(wholeScreenFramesThatFit(SpectrumModel128K, c.once));
+    PlayerRun run(tapeOf(frames, c.fps, c.once, SpectrumModel128K), c.model, SpectrumModel128K);
+    const int interrupts = 50 * (2 * static_cast<int>(frames.size()) + 1) / c.fps + 3;
+    std::vector<int> switches;  // bank switches up to the start of each frame
+    run.machine.runFrames(interrupts, [&](int) { switches.push_back(run.machine.bankSwitches()); });
+    ASSERT_FALSE(run.machine.returned());
+    const auto& seen = run.machine.frames();
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(interrupts));
+    const int paper = run.machine.timing().firstPaperTState;
+    int worst = 0, worstWithSwitch = 0;
+    for (int k = 0; k < interrupts; ++k) {
+        const std::size_t due = frameShownAfter(k, c.fps, frames.size(), c.once);
+        ASSERT_EQ(seen[k].attributes, frames[due]) << "after interrupt " << k << ", frame " << due;
+        EXPECT_LT(seen[k].lastAttributeWrite, paper) << "interrupt " << k;
+        worst = std::max(worst, seen[k].lastAttributeWrite);
+        const int switched = (k + 1 < interrupts ? switches[k + 1] : run.machine.bankSwitches()) - switches[k];
+        if (switched > 0) worstWithSwitch = std::max(worstWithSwitch, seen[k].lastAttributeWrite);
+    }
+    EXPECT_TRUE(run.machine.strayWrites.empty()) << run.machine.strayWrites.front();
+    if (c.frameCount == 0) {
+        EXPECT_GE(run.machine.bankSwitches(), c.once ? 5 : 11);  // 0 to 1, 3, 4, 6, 7, and back to 0 and on when looping
+        EXPECT_GT(worstWithSwitch, 12288);  // a whole frame with a bank switch within it
+        RecordProperty("worstFrameChangeTStates", worst);
+        RecordProperty("worstWithBankSwitch", worstWithSwitch);
+        RecordProperty("firstPaperTState", paper);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, BankedScheduleTest,
+                         ::testing::Values(BankedCase{ZxModel128, 50, false, 0}, BankedCase{ZxModel128, 25, true, 0},
+                                           BankedCase{ZxModelPlus2A, 50, false, 0}, BankedCase{ZxModelPentagon, 50, false, 0},
+                                           BankedCase{ZxModel128, 10, false, 4}, BankedCase{ZxModelPentagon, 7, true, 3}));
+
+// SPACE on a 128K: back to BASIC as the 48K player returns, and the paging
+// register and BANK_M as BASIC had them, whichever bank was paged in.
+TEST(BankedTapeTest, SpaceReturnsWithBasicsPaging) {
+    const Frames frames = wholeScreenFrames(wholeScreenFramesThatFit(SpectrumModel128K, false));
+    for (const int pressAt : {3, 60, 130}) {
+        PlayerRun run(tapeOf(frames, 50, false, SpectrumModel128K), ZxModel128, SpectrumModel128K);
+        ZxMachine& machine = run.machine;
+        const auto programBefore = std::vector<std::uint8_t>(machine.memory.begin() + ZxMachine::Prog,
+                                                             machine.memory.begin() + ZxMachine::Prog + run.loaded.program.size());
+        machine.runFrames(pressAt);
+        const int bankWhenPressed = machine.pagedBank();
+        machine.runFrames(3, [&](int) { machine.spaceDown = true; });
+        machine.runFrames(2, [&](int) { machine.spaceDown = false; });
+        ASSERT_TRUE(machine.returned()) << pressAt;
+        if (pressAt > 60) {
+            EXPECT_NE(bankWhenPressed, 0) << pressAt;
+        }
+        EXPECT_EQ(machine.pagingRegister(), BasicBankM) << pressAt;
+        EXPECT_EQ(machine.memory[ZxMachine::BankM], BasicBankM) << pressAt;
+        EXPECT_EQ(machine.reg(regIM), 1);
+        EXPECT_EQ(machine.reg(regI), 0x3F);
+        EXPECT_EQ(machine.reg(regIY), 0x5C3A);
+        EXPECT_EQ(machine.reg(regSP), run.stackTop());
+        EXPECT_TRUE(std::equal(programBefore.begin(), programBefore.end(), machine.memory.begin() + ZxMachine::Prog));
+        EXPECT_TRUE(machine.strayWrites.empty());
+    }
+}
+
+// LoadBanks on a 48K: paging does nothing there, so it says so (BC = 1)
+// before it loads anything, writing only its own variables, the byte it
+// tries at 0xC000 and BANK_M, which it puts back.
+TEST(BankedTapeTest, LoadBanksFindsNoPagingOnA48K) {
+    const Frames frames = sampleFrames(3, 40, 2);
+    ZxMachine machine(ZxModel48);
+    const LoadedTape loaded = loadAsTheRomWould(machine, tapeOf(frames, 10, false, SpectrumModel128K), SpectrumModel128K);
+    const auto line15 = lineNumbers(loaded.program, 15);
+    ASSERT_EQ(line15.size(), 1u);
+    machine.allowedFrom = 0xBB00;  // its variables
+    machine.allowedTo = 0xC001;    // and the byte it tries
+    machine.memory[ZxMachine::BankM] = 0x3C;  // the 48K's printer buffer: put back as it was
+    machine.call(static_cast<std::uint16_t>(line15[0]), static_cast<std::uint16_t>(loaded.clear - 2));
+    ASSERT_TRUE(machine.returned());
+    EXPECT_EQ(machine.reg(regBC), 1);
+    EXPECT_EQ(machine.memory[ZxMachine::BankM], 0x3C);
+    for (const std::uint16_t address : machine.strayWrites) EXPECT_EQ(address, ZxMachine::BankM);
+}
+
+// The worst changes of one frame to the next (every cell, or runs as many as
+// the patterns make them) with a bank paged in between two of their runs:
+// written before the first picture line of every machine that pages. The
+// frames before it are moved on so that the CODE block's changes end inside
+// the measured frame's.
+TEST(BankedTapeTest, WorstChangesWithABankSwitchFitInTheTopBorder) {
+    const auto blocksOf = [](const Frames& frames) {
+        return tapeBlocks(buildAnimationTape(frames, {50, true, SpectrumModel128K}).tape).size();
+    };
+    int fillers = 1;
+    while (blocksOf(wholeScreenFrames(fillers + 2)) == 4) ++fillers;  // room for one more, not two
+    int worst = 0;
+    for (const int every : {1, 2, 3, 6, 7, 8, 129, 256}) {
+        CellBytes before{}, after{};
+        for (int k = 0; k < 768; ++k) {
+            before[k] = static_cast<std::uint8_t>(k & 0x3F);
+            after[k] = k % every == 0 ? static_cast<std::uint8_t>(before[k] ^ 0x40) : before[k];
+        }
+        // The frames up to `before` in the CODE block, `after` not.
+        const auto framesMovedBy = [&](int shift) {
+            Frames frames = wholeScreenFrames(fillers);
+            CellBytes moved = frames.back();
+            for (int k = 0; k < shift; ++k) moved[k] ^= 0x40;  // one more run of `shift` bytes
+            frames.insert(frames.end(), {moved, before});
+            return frames;
+        };
+        int shift = 1;
+        while (shift < 768) {
+            Frames frames = framesMovedBy(shift);
+            const bool beforeFits = blocksOf(frames) == 4;
+            frames.push_back(after);
+            if (beforeFits && blocksOf(frames) > 4) break;
+            ++shift;
+        }
+        ASSERT_LT(shift, 768) << "one cell in " << every;
+        Frames frames = framesMovedBy(shift);
+        frames.push_back(after);
+        const int measured = static_cast<int>(frames.size()) - 1;  // shown on interrupt `measured`
+        PlayerRun run(tapeOf(frames, 50, true, SpectrumModel128K), ZxModel128, SpectrumModel128K);
+        int pagedBefore = 0;
+        run.machine.runFrames(measured + 1, [&](int k) {
+            if (k == measured) pagedBefore = run.machine.pageWrites();
+        });
+        ASSERT_EQ(run.machine.frames().size(), static_cast<std::size_t>(measured + 1));
+        const ZxMachine::Frame& frame = run.machine.frames().back();
+        ASSERT_EQ(frame.attributes, after) << "one cell in " << every;
+        EXPECT_EQ(run.machine.pageWrites(), pagedBefore + 1) << "one cell in " << every;
+        worst = std::max(worst, frame.lastAttributeWrite);
+        for (const ZxModelTiming& timing : ZxModelTimings) {
+            if (timing.paging) {
+                EXPECT_LT(frame.lastAttributeWrite, timing.firstPaperTState) << timing.name << ", one cell in " << every;
+            }
+        }
+    }
+    RecordProperty("worstFrameChangeWithBankSwitchTStates", worst);
+    EXPECT_GT(worst, 12288);
 }

@@ -236,4 +236,32 @@ TEST_F(MotionConvertTest, FitMemoryKeepsEveryFrame) {
     EXPECT_EQ(line.substr(line.size() - 10), " per cell\n");
 }
 
+// On a 128K the budget is the banks' too: a clip that no 128K holds is
+// refused with that machine's numbers, and fitted into all its memory.
+TEST_F(MotionConvertTest, FitMemoryFillsThe128KBanks) {
+    std::mt19937 random(11);
+    std::vector<GifRecord> records;
+    for (int j = 0; j < 240; ++j) {
+        GifRecord r = clips::solidRecord(0, 0, 32, 24, 0);
+        for (auto& index : r.indices) index = std::uint8_t(random() % 8);
+        records.push_back(r);
+    }
+    ASSERT_TRUE(clips::writeGif(dir.file("noise.gif"), 32, 24, records));
+    EXPECT_EQ(convert({"--machine", "128", dir.file("noise.gif"), dir.file("n.tap")}), 1);
+    EXPECT_NE(err.str().find("The frames do not fit in a 128K Spectrum: "), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(" of 240 fit, "), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("n.tap")));
+
+    ASSERT_EQ(convert({"--machine", "128", "--fit-memory", "--report", dir.file("noise.gif"), dir.file("n.tap")}), 0)
+        << err.str();
+    const std::string line = out.str();
+    const std::size_t of = line.find(" of "), bytes = line.find(" bytes of changes, mean OKLab error ");
+    ASSERT_NE(bytes, std::string::npos) << line;
+    const std::size_t used = std::stoul(line.substr(21, of - 21)), free = std::stoul(line.substr(of + 4, bytes - of - 4));
+    EXPECT_EQ(free, animationCapacity(SpectrumModel128K));
+    EXPECT_LE(used, animationBudget(SpectrumModel128K));
+    EXPECT_GT(used, free * 95 / 100) << "the banks are used";
+    EXPECT_GT(readBytes(dir.file("n.tap")).size(), animationCapacity(SpectrumModel48K) * 2);
+}
+
 }  // namespace

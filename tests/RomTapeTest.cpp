@@ -103,7 +103,7 @@ class RomMachine {
 public:
     ZxMachine machine;
 
-    RomMachine() { loaded_ = machine.loadRom(OpenSeRom); }
+    explicit RomMachine(ZxModel model = ZxModel48) : machine(model) { loaded_ = machine.loadRom(OpenSeRom); }
     bool loaded() const { return loaded_; }
 
     // Runs until `done` holds after a frame, at most `limit` frames; whether it held.
@@ -478,5 +478,101 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+// Every tape on every machine, each machine with OpenSE BASIC in its ROM
+// (the 128K ones boot straight into it, their paging unlocked): the picture
+// tape shows its picture; the 48K animation tape plays everywhere; the 128K
+// one plays on every machine that pages, its frames in the banks, and on the
+// 48K says that it needs a 128K. Each plays on time and SPACE (a key for the
+// picture) brings back BASIC with the program as loaded.
+enum TapeKind { TapeKindPicture, TapeKind48, TapeKind128 };
+
+struct MachineCase {
+    ZxModel model;
+    TapeKind tape;
+};
+
+void PrintTo(const MachineCase& c, std::ostream* out) {
+    const char* tapes[] = {"the picture tape", "a 48K animation tape", "a 128K animation tape"};
+    *out << tapes[c.tape] << " on the " << ZxModelTimings[c.model].name;
+}
+
+class RomMachineTest : public ::testing::TestWithParam<MachineCase> {};
+
+TEST_P(RomMachineTest, LoadsPlaysOnTimeAndReturnsToBasic) {
+    SKIP_WITHOUT_ROM();
+    const MachineCase c = GetParam();
+    const SpectrumModel tapeModel = c.tape == TapeKind128 ? SpectrumModel128K : SpectrumModel48K;
+    std::vector<CellBytes> frames = animationFrames(c.tape == TapeKind128 ? 140 : 12);
+    std::vector<std::uint8_t> tape;
+    if (c.tape == TapeKindPicture) {
+        Picture picture;
+        std::copy(frames[3].begin(), frames[3].end(), picture.attributes());
+        const auto built = buildTape(picture);
+        tape.assign(built.begin(), built.end());
+        frames = {frames[3]};
+    } else {
+        tape = buildAnimationTape(frames, {50, false, tapeModel}).tape;
+    }
+    ASSERT_FALSE(tape.empty());
+    const auto blocks = blocksOf(tape);
+    const std::size_t blockCount = blocks.size();
+    RomMachine rom(c.model);
+    ASSERT_NO_FATAL_FAILURE(boot(rom));
+    ZxMachine& machine = rom.machine;
+    const unsigned playerStart = lastNumber(blocks[1].data);
+    if (c.tape != TapeKindPicture) machine.watchFor(static_cast<std::uint16_t>(playerStart));
+    const Loading loading = typeLoad(rom, tape, FeedTrap);
+
+    if (c.tape == TapeKind128 && !machine.timing().paging) {
+        ASSERT_TRUE(rom.runUntil(loading.limit, [&] { return screenText(machine).find("STOP statement, 15:") != std::string::npos; }))
+            << screenText(machine);
+        EXPECT_NE(screenText(machine).find("This tape needs a 128K Spect"), std::string::npos) << screenText(machine);
+        EXPECT_EQ(machine.blocksRead(), 4u) << "no bank's block read";
+        EXPECT_EQ(machine.watchedFrame(), -1) << "the player started";
+        EXPECT_EQ(programAt(machine, blocks[1].data.size()), blocks[1].data);
+        return;
+    }
+    if (c.tape == TapeKindPicture) {
+        ASSERT_TRUE(rom.runUntil(loading.limit, [&] { return word(machine, sysvar::PpC) == 30; })) << screenText(machine);
+        rom.run(10);
+        for (int k = 0; k < 768; ++k) ASSERT_EQ(machine.memory[ZxMachine::Attributes + k], frames[0][k]) << "cell " << k;
+        rom.press({keyOf('k')});
+    } else {
+        ASSERT_TRUE(rom.runUntil(loading.limit, [&] { return machine.watchedFrame() >= 0; }))
+            << machine.blocksRead() << " of " << blockCount << " blocks, line " << word(machine, sysvar::PpC) << "\n"
+            << screenText(machine);
+        EXPECT_EQ(machine.blocksRead(), blockCount);
+        const int count = static_cast<int>(frames.size());
+        const int interrupts = 2 * count + 3;  // twice round at 50 a second
+        rom.run(interrupts);
+        const auto& seen = machine.frames();
+        const std::size_t first = static_cast<std::size_t>(machine.watchedFrame()) + 1;
+        ASSERT_GE(seen.size(), first + interrupts);
+        for (int k = 0; k < interrupts; ++k) {
+            ASSERT_EQ(seen[first + k].attributes, frames[k % count]) << "after interrupt " << k << " of the player";
+            ASSERT_LT(seen[first + k].lastAttributeWrite, machine.timing().firstPaperTState) << "interrupt " << k;
+        }
+        rom.press({Space});
+    }
+    ASSERT_TRUE(rom.runUntil(100, [&] { return screenRow(machine, 23).starts_with("OK, 30:1"); })) << screenText(machine);
+    if (machine.timing().paging) {
+        EXPECT_EQ(machine.pagedBank(), 0) << "BASIC's bank back at 0xC000";
+        EXPECT_EQ(machine.pagingRegister() & 0x28, 0) << "the normal screen, the port unlocked";
+    }
+    EXPECT_EQ(machine.memory[sysvar::ErrNr], 0xFF);
+    EXPECT_EQ(machine.reg(regIM), 1);
+    EXPECT_EQ(programAt(machine, blocks[1].data.size()), blocks[1].data);
+    rom.type("list");
+    EXPECT_EQ(screenRow(machine, 23).substr(0, 4), "list") << screenText(machine);
+    RecordProperty("bankSwitches", machine.bankSwitches());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, RomMachineTest,
+    ::testing::Values(MachineCase{ZxModel48, TapeKindPicture}, MachineCase{ZxModel48, TapeKind48}, MachineCase{ZxModel48, TapeKind128},
+                      MachineCase{ZxModel128, TapeKindPicture}, MachineCase{ZxModel128, TapeKind48}, MachineCase{ZxModel128, TapeKind128},
+                      MachineCase{ZxModelPlus2A, TapeKindPicture}, MachineCase{ZxModelPlus2A, TapeKind48},
+                      MachineCase{ZxModelPlus2A, TapeKind128}, MachineCase{ZxModelPentagon, TapeKindPicture},
+                      MachineCase{ZxModelPentagon, TapeKind48}, MachineCase{ZxModelPentagon, TapeKind128}));
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "convert/Convert.h"
 #include "formats/SourceCode.h"
+#include "model/Picture.h"
 
 // --to asm and --to h: the picture's attribute bytes as source that real
 // assemblers and a C compiler turn back into exactly the .atr file.
@@ -128,4 +129,35 @@ TEST_F(SourceFormsTest, CHeaderCompilesToTheAtrBytes) {
         ASSERT_EQ(std::system((quoted(binary) + " > " + quoted(dump)).c_str()), 0);
         EXPECT_EQ(readBytes(dump), readBytes(atr)) << c.output;
     }
+}
+
+// Words pasmo reads as its operators and directives: a file named after one
+// gets a label both assemblers take, and each label still marks its bytes.
+TEST_F(SourceFormsTest, AssemblerWordsMakeLabelsBothAssemblersTake) {
+    const char* const words[] = {"high", "low", "not", "mod", "shl", "shr", "eq", "ne", "lt", "le", "gt", "ge",
+                                 "nul", "defined", "defm", "defl", "incbin", "public", "local", "proc", "endp",
+                                 "irp", "exitm", "if", "else", "endif", "rept", "endm", "macro", "include",
+                                 "end", "org", "equ", "defb", "defw", "defs", "db", "dw", "ds", "HIGH", "Mod"};
+    Picture picture;
+    for (int k = 0; k < 768; ++k) picture.attributes()[k] = static_cast<std::uint8_t>(k * 5);
+    std::string source = "        org 32768\n", uses;
+    Bytes expected;
+    for (const char* word : words) {
+        const std::string label = sourceLabel(std::string(word) + ".asm");
+        EXPECT_EQ(label, std::string(word) + "_") << word;
+        source += assemblerSource(picture, label);
+        uses += "        defw " + label + "\n";
+        expected.insert(expected.end(), picture.attributes(), picture.attributes() + 768);
+    }
+    for (std::size_t i = 0; i < std::size(words); ++i) {
+        const unsigned address = 32768 + 768 * static_cast<unsigned>(i);
+        expected.insert(expected.end(), {static_cast<std::uint8_t>(address & 0xFF), static_cast<std::uint8_t>(address >> 8)});
+    }
+    source += uses;
+    const std::string main = dir.file("words.asm"), pasmoOut = dir.file("pasmo.bin"), z80asmOut = dir.file("z80asm.bin");
+    writeBytes(main, Bytes(source.begin(), source.end()));
+    ASSERT_EQ(std::system(("pasmo " + quoted(main) + " " + quoted(pasmoOut)).c_str()), 0);
+    ASSERT_EQ(std::system(("z80asm -o " + quoted(z80asmOut) + " " + quoted(main)).c_str()), 0);
+    EXPECT_EQ(readBytes(pasmoOut), expected);
+    EXPECT_EQ(readBytes(z80asmOut), expected);
 }

@@ -20,7 +20,7 @@ void layStandInRom(std::array<std::uint8_t, 65536>& memory) {
 
 struct ZxMachineCallbacks {
     static Z80EX_BYTE readMemory(Z80EX_CONTEXT*, Z80EX_WORD address, int, void* data) {
-        return static_cast<ZxMachine*>(data)->memory[address];
+        return static_cast<ZxMachine*>(data)->read(address);
     }
     static void writeMemory(Z80EX_CONTEXT*, Z80EX_WORD address, Z80EX_BYTE value, void* data) {
         static_cast<ZxMachine*>(data)->write(address, value);
@@ -37,12 +37,18 @@ struct ZxMachineCallbacks {
             if (!(port & (0x100 << row))) down |= machine->keysDown[row];
         return static_cast<Z80EX_BYTE>((0xBF | ear) & ~(down & 0x1F));
     }
-    static void writePort(Z80EX_CONTEXT*, Z80EX_WORD, Z80EX_BYTE, void*) {}
+    // The 128's paging port answers when A15 and A1 are low (0x7FFD, the +2A's
+    // as well with A14 high as the ROM writes it).
+    static void writePort(Z80EX_CONTEXT*, Z80EX_WORD port, Z80EX_BYTE value, void* data) {
+        auto* machine = static_cast<ZxMachine*>(data);
+        if (machine->timing().paging && !(port & 0x8002)) machine->page(value);
+    }
     static Z80EX_BYTE readVector(Z80EX_CONTEXT*, void* data) { return static_cast<ZxMachine*>(data)->dataBus; }
 };
 
-ZxMachine::ZxMachine()
-    : cpu_(z80ex_create(ZxMachineCallbacks::readMemory, this, ZxMachineCallbacks::writeMemory, this,
+ZxMachine::ZxMachine(ZxModel model)
+    : model_(model),
+      cpu_(z80ex_create(ZxMachineCallbacks::readMemory, this, ZxMachineCallbacks::writeMemory, this,
                         ZxMachineCallbacks::readPort, this, ZxMachineCallbacks::writePort, this,
                         ZxMachineCallbacks::readVector, this)) {
     layStandInRom(memory);
@@ -50,12 +56,43 @@ ZxMachine::ZxMachine()
 
 ZxMachine::~ZxMachine() { z80ex_destroy(cpu_); }
 
+// Bank 5 or 2 paged in at 0xC000 is the same RAM as at 0x4000 or 0x8000.
+std::uint16_t ZxMachine::visible(std::uint16_t address) const {
+    if (address < 0xC000) return address;
+    if (pagedBank() == 5) return static_cast<std::uint16_t>(address - 0x8000);
+    if (pagedBank() == 2) return static_cast<std::uint16_t>(address - 0x4000);
+    return address;
+}
+
+std::uint8_t ZxMachine::read(std::uint16_t address) const { return memory[visible(address)]; }
+
+std::uint8_t* ZxMachine::bank(int number) {
+    if (number == 5) return memory.data() + 0x4000;
+    if (number == 2) return memory.data() + 0x8000;
+    if (number == pagedBank()) return memory.data() + 0xC000;
+    return banks_[number].data();
+}
+
+void ZxMachine::page(std::uint8_t value) {
+    ++pageWrites_;
+    if (pagingLocked()) return;
+    const int from = pagedBank(), to = value & 7;
+    if (from != to) {
+        if (from != 2 && from != 5) std::copy_n(memory.begin() + 0xC000, 16384, banks_[from].begin());
+        if (to != 2 && to != 5) std::copy_n(banks_[to].begin(), 16384, memory.begin() + 0xC000);
+        ++bankSwitches_;
+    }
+    paging_ = value;
+}
+
 void ZxMachine::write(std::uint16_t address, std::uint8_t value) {
     if (address < 0x4000) return;  // ROM
+    address = visible(address);
     const bool attribute = address >= Attributes && address < Attributes + 768;
     if (attribute && !frames_.empty()) frames_.back().lastAttributeWrite = tState_ + z80ex_op_tstate(cpu_);
     const bool stack = address >= stackTop_ - 64 && address < stackTop_;
-    const bool variable = address == 0x5C78 || address == 0x5C79 || address == 0x5C3B;  // FRAMES, FLAGS
+    const bool variable = address == 0x5C78 || address == 0x5C79 || address == 0x5C3B ||  // FRAMES, FLAGS
+                          (timing().paging && address == BankM);
     const bool allowed = attribute || stack || variable || (address >= allowedFrom && address < allowedTo);
     if (!allowed) strayWrites.push_back(address);
     memory[address] = value;
@@ -88,6 +125,7 @@ bool ZxMachine::loadRom(const char* path) {
     if (!file.read(rom.data(), RomSize)) return false;
     std::copy(rom.begin(), rom.end(), memory.begin());
     standInRom_ = false;
+    paging_ = 0;
     allowedFrom = 0x4000;  // BASIC writes anywhere in RAM
     allowedTo = 0x10000;
     z80ex_reset(cpu_);
@@ -125,8 +163,8 @@ void ZxMachine::loadBlock() {
         const std::size_t data = block.size() - 1;  // the bytes after the flag, the check byte last
         std::size_t k = 1;
         for (; de > 0 && k < data; ++k, --de, ++ix) {
-            if (load) memory[ix] = ix >= 0x4000 ? block[k] : memory[ix];
-            else ok = ok && memory[ix] == block[k];
+            if (load) memory[visible(ix)] = ix >= 0x4000 ? block[k] : memory[visible(ix)];
+            else ok = ok && read(ix) == block[k];
             parity ^= block[k];
         }
         ok = ok && de == 0 && k == data && (parity ^ block[k]) == 0;
@@ -135,7 +173,7 @@ void ZxMachine::loadBlock() {
     z80ex_set_reg(cpu_, regIX, ix);
     z80ex_set_reg(cpu_, regDE, de);
     const std::uint16_t sp = z80ex_get_reg(cpu_, regSP);
-    z80ex_set_reg(cpu_, regPC, memory[sp] | memory[static_cast<std::uint16_t>(sp + 1)] << 8);
+    z80ex_set_reg(cpu_, regPC, read(sp) | read(static_cast<std::uint16_t>(sp + 1)) << 8);
     z80ex_set_reg(cpu_, regSP, static_cast<std::uint16_t>(sp + 2));
     z80ex_set_reg(cpu_, regIFF1, 1);
     z80ex_set_reg(cpu_, regIFF2, 1);
@@ -201,7 +239,7 @@ bool ZxMachine::returned() const { return standInRom_ && z80ex_get_reg(cpu_, reg
 std::uint16_t ZxMachine::reg(int which) const { return z80ex_get_reg(cpu_, static_cast<Z80_REG_T>(which)); }
 
 void ZxMachine::runRestOfFrame(int from) {
-    for (tState_ = from; tState_ < FrameTStates && !returned();) {
+    for (tState_ = from; tState_ < timing().frameTStates && !returned();) {
         const int spent = step();
         tState_ += spent;
         clock_ += spent;
@@ -212,14 +250,14 @@ void ZxMachine::runFrame() {
     frames_.push_back({});
     tState_ = 0;
     bool interrupted = false;
-    while (tState_ < FrameTStates) {
+    while (tState_ < timing().frameTStates) {
         if (hook_ && tState_ >= hookAt_) {
             auto* hook = hook_;
             hook_ = nullptr;
             hook(*this);
         }
         int spent = 0;
-        if (!interrupted && tState_ < InterruptLength && z80ex_int_possible(cpu_)) {
+        if (!interrupted && tState_ < timing().interruptLength && z80ex_int_possible(cpu_)) {
             spent = z80ex_int(cpu_);
             interrupted = spent > 0;
         }
@@ -227,5 +265,7 @@ void ZxMachine::runFrame() {
         tState_ += spent;
         clock_ += spent;
     }
-    std::copy_n(memory.begin() + Attributes, 768, frames_.back().attributes.begin());
+    // The attributes of the screen shown: bank 5's, or bank 7's when bit 3 says so.
+    const std::uint8_t* screen = paging_ & 0x08 ? bank(7) : bank(5);
+    std::copy_n(screen + 0x1800, 768, frames_.back().attributes.begin());
 }

@@ -17,6 +17,7 @@ murava_test(file_tests
   SourceFormsTest.cpp
   AnimationConvertTest.cpp
   FormTableTest.cpp
+  TapeBlockTest.cpp
 )
 target_link_libraries(file_tests PRIVATE murava_convert murava_commands PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
 target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>"
@@ -26,10 +27,11 @@ add_dependencies(file_tests murava-convert)
 # The animation tape run on an emulated Z80 (z80ex) in a 48K Spectrum's memory.
 find_library(Z80EX_LIBRARY z80ex REQUIRED)
 find_path(Z80EX_INCLUDE z80ex/z80ex.h REQUIRED)
-murava_test(player_tests AnimationTapeTest.cpp FrameChangesTest.cpp RomTapeTest.cpp ZxMachine.cpp)
-target_include_directories(player_tests PRIVATE ${Z80EX_INCLUDE})
-target_link_libraries(player_tests PRIVATE murava_files ${Z80EX_LIBRARY})
-
+murava_test(player_tests AnimationTapeTest.cpp FrameChangesTest.cpp RomTapeTest.cpp ZxMachine.cpp ZxMachineTest.cpp FuseTest.cpp
+  BankLayoutTest.cpp)
+# The players' addresses, as the build assembled them.
+target_include_directories(player_tests PRIVATE ${Z80EX_INCLUDE} ${PROJECT_BINARY_DIR}/tape/z80)
+target_link_libraries(player_tests PRIVATE murava_files ${Z80EX_LIBRARY} PkgConfig::SPECTRUM)
 
 # Moving pictures: clips the tests make (giflib, libwebp, FFmpeg's tool),
 # their decoders, the converter's animation tapes from them.

@@ -1,6 +1,6 @@
 # Turns pasmo's output for player.asm into a C++ header: the code bytes and
-# every symbol of the source as a constant of namespace player.
-#   cmake -DBIN=player.bin -DSYMBOLS=player.sym -DOUT=PlayerCode.h -P EmbedPlayer.cmake
+# every symbol of the source as a constant of namespace NAMESPACE.
+#   cmake -DBIN=player.bin -DSYMBOLS=player.sym -DOUT=PlayerCode.h -DNAMESPACE=player -P EmbedPlayer.cmake
 file(READ "${BIN}" hex HEX)
 string(LENGTH "${hex}" digits)
 math(EXPR size "${digits} / 2")
@@ -26,14 +26,14 @@ file(WRITE "${OUT}.new" "// Made by the build from tape/z80/player.asm (pasmo); 
 
 #include <cstdint>
 
-namespace player {
+namespace ${NAMESPACE} {
 
 ${constants}
 // The code as assembled, to be placed at Origin.
 inline constexpr std::uint8_t Code[${size}] = {
 ${bytes}};
 
-}  // namespace player
+}  // namespace ${NAMESPACE}
 ")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.new")

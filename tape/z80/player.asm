@@ -1,7 +1,10 @@
 ; ---------------------------------------------------------------------------
-; The animation player of Murava's tapes, for the 48K ZX Spectrum.
+; The animation player of Murava's tapes, for the 48K ZX Spectrum, and with
+; BANKED = 1 for the 128K Spectrums (128, +2, +2A, +3, Pentagon), whose frames
+; also fill the banks paged in at $C000.
 ;
-; The tape's CODE block holds the frames' changes and, above them, this player:
+; The tape's CODE block holds the frames' changes and, above them, this player
+; (the 48K's addresses; the banked player's are $4000 lower, all below $C000):
 ;
 ;     FramesStart .. $F9F8   the changes of every frame (the tape writer lays them
 ;                            so that they end just below Origin)
@@ -40,6 +43,15 @@
 ; to be let go (so that BASIC does not take it as a key), puts back IM 1 and
 ; I = $3F as BASIC had them, and returns: IY and the alternate registers (HL'
 ; among them) were never touched, and the stack is as BASIC left it.
+;
+; The banks (BANKED = 1). The changes run on from the CODE block into banks 0,
+; 1, 3, 4, 6 and 7 in turn, each paged in at $C000 (bank 0 only below the
+; user-defined graphics). A frame's runs may go on in the next bank: a run with
+; the end mark BankMark says so, and the player pages that bank in and reads on
+; from $C000. The tape loads each bank's block with LoadBanks, called by BASIC
+; before the player; it first checks that paging works and says so when it
+; does not (a 48K). The player, its stack and its table stay below $C000; on
+; SPACE the paging register and BANK_M are put back as BASIC had them.
 ; ---------------------------------------------------------------------------
 
 ; ROM, screen and system addresses
@@ -56,20 +68,37 @@ SPACEROW        equ $7F         ; A15 low: the half-row SPACE, SYMBOL SHIFT, M, 
 ; Timing
 TICKSPERSECOND  equ 50          ; frame interrupts a second
 
+; The 128's paging (BANKED = 1)
+PAGEPORT        equ $7FFD       ; bits 0-2 the bank at $C000, 3 the shadow screen, 4 the ROM, 5 the lock
+BANK_M          equ $5B5C       ; where 128 BASIC keeps what it last wrote to PAGEPORT
+ROMBIT          equ $10         ; the ROM bit, kept as BASIC has it
+BankTop         equ $C000       ; where every bank is paged in
+LD_BYTES        equ $0556       ; the ROM's tape block loader: A = flag, IX = where, DE = how many, carry set
+DATAFLAG        equ $FF         ; the flag of a data block
+ReportR         equ $1A         ; "Tape loading error", the code after RST 8
+ERROR_1         equ $08         ; RST 8: stop with the report that follows
+PagingMark      equ $A5         ; written to bank 1 to see whether paging works
+
 ; End marks of a frame's runs (odd entries)
 NextMark        equ $01
 LoopMark        equ $03
 LastMark        equ $05
+BankMark        equ $07         ; the frame goes on in the next bank (BANKED = 1)
 
 ; The interrupt vector table and the page the handler's address is made of
+                if BANKED
+VectorTable     equ $BE00
+VectorByte      equ $B9         ; every table byte; the handler sits at $B9B9
+                else
 VectorTable     equ $FC00
 VectorByte      equ $F9         ; every table byte; the handler sits at $F9F9
-CopyBlockStart  equ $FA00       ; the page CopyBlock fills
+                endif
+CopyBlockStart  equ (VectorByte + 1) * 256  ; the page CopyBlock fills
 
-                org $F9F9
+                org VectorByte * 257
 
 ; ---------------------------------------------------------------------------
-; Vector: the frame interrupt lands here (I = $FC, table bytes $F9).
+; Vector: the frame interrupt lands here (I = VectorTable / 256, table bytes VectorByte).
 ; ---------------------------------------------------------------------------
 Origin:
 Vector:         jp Interrupt            ; 10
@@ -92,8 +121,8 @@ CopyEnd:
 ;   In:  HL = the frame's first run, DE = ATTRS.
 ;   Out: HL = the byte after the frame's end mark, A = the end mark.
 ;   Changes: AF, BC, DE, HL.
-; Each run costs 89 T-states (93 when its skip crosses a 256-cell boundary) and
-; 16 a byte. That is why the tape writer joins two runs when at most five cells
+; Each run costs 89 T-states (88 when its skip crosses a 256-cell boundary: the
+; JR NC not taken, 7, and INC D, 4, take one less than the jump) and 16 a byte. That is why the tape writer joins two runs when at most five cells
 ; lie between them: copying 5 unchanged bytes (80) is cheaper than a run.
 ; ---------------------------------------------------------------------------
 ApplyChanges:
@@ -111,8 +140,126 @@ SkipDone:       ld c,(hl)               ; 7   entry into CopyBlock, or an end ma
                 ld b,CopyBlock / 256    ; 7   BC = CopyEnd - 2 * n
                 push bc                 ; 11
                 ret                     ; 10  into CopyBlock
-RunsDone:       ld a,c                  ; the end mark
+RunsDone:       ld a,c                  ; 4   the end mark
+                if BANKED
+                cp BankMark             ; 7
+                jr z,NextBank           ; 12
+                endif
                 ret
+
+                if BANKED
+; ---------------------------------------------------------------------------
+; NextBank: the frame's runs go on at BankTop in the next bank of Banks.
+;   In:  DE = where the next run's skip counts from.
+;   Out: into NextRun with HL = BankTop.  Changes: AF, BC, HL.
+; ---------------------------------------------------------------------------
+NextBank:       ld a,(BankIndex)        ; 13
+                inc a                   ; 4
+                call PageBank           ; 17
+                ld hl,BankTop           ; 10
+                jp NextRun              ; 10
+
+; ---------------------------------------------------------------------------
+; PageBank: pages in entry A of Banks and notes it as BankIndex.
+;   In:  A = 0..BankCount - 1.  Changes: AF, BC, HL.
+; ---------------------------------------------------------------------------
+PageBank:       ld (BankIndex),a        ; 13
+                ld c,a                  ; 4
+                ld b,0                  ; 7
+                ld hl,Banks             ; 10
+                add hl,bc               ; 11
+                ld a,(hl)               ; 7
+                                        ; on into PageIn
+
+; ---------------------------------------------------------------------------
+; PageIn: pages bank A in at BankTop, with BASIC's ROM, the normal screen and
+; the port left unlocked, and notes the value in BANK_M as 128 BASIC does.
+;   In:  A = the bank, 0..7.  Changes: AF, BC.
+; ---------------------------------------------------------------------------
+PageIn:         ld b,a                  ; 4
+                ld a,(PageBase)         ; 13
+                or b                    ; 4
+                ld (BANK_M),a           ; 13
+                ld bc,PAGEPORT          ; 10
+                out (c),a               ; 12
+                ret                     ; 10
+
+; ---------------------------------------------------------------------------
+; PutBackPaging: the paging register and BANK_M as BASIC had them.
+;   Changes: AF, BC.
+; ---------------------------------------------------------------------------
+PutBackPaging:  ld a,(SavedBankM)
+                ld (BANK_M),a
+                ld bc,PAGEPORT
+                out (c),a
+                ret
+
+; ---------------------------------------------------------------------------
+; NotePaging: keeps BANK_M as BASIC has it, and its ROM bit for PageIn.
+;   Changes: AF.
+; ---------------------------------------------------------------------------
+NotePaging:     ld a,(BANK_M)
+                ld (SavedBankM),a
+                and ROMBIT
+                ld (PageBase),a
+                ret
+
+; ---------------------------------------------------------------------------
+; LoadBanks: loads the blocks of the banks, each one by the ROM's LD-BYTES
+; with its bank paged in at BankTop; called by BASIC (IF USR ...) after the
+; CODE block and before the player.
+;   In:  BankLengths set by the tape writer, 0 after the last bank used.
+;   Out: BC = 0 when the banks are loaded; BC = 1 when paging does not work
+;        (a 48K Spectrum) and nothing was loaded. A block that does not load
+;        stops with report R. The paging as BASIC had it.
+;   Changes: everything LD-BYTES changes; IY is left alone.
+; ---------------------------------------------------------------------------
+LoadBanks:      call NotePaging
+                ld hl,BankTop           ; bank 1 holds PagingMark, bank 0 its complement:
+                ld a,1                  ; on a 48K both are the same byte
+                call PageIn
+                ld (hl),PagingMark
+                xor a
+                call PageIn
+                ld (hl),not PagingMark and $FF
+                ld a,1
+                call PageIn
+                ld a,(hl)
+                cp PagingMark
+                call PutBackPaging
+                ld bc,1
+                ret nz                  ; no paging: BASIC says so
+                ld a,1                  ; the first bank after the CODE block
+LoadNext:       cp BankCount
+                jr z,BanksLoaded
+                call PageBank
+                ld a,(BankIndex)
+                add a,a
+                ld c,a
+                ld b,0
+                ld hl,BankLengths - 2   ; entry 1's length comes first
+                add hl,bc
+                ld e,(hl)
+                inc hl
+                ld d,(hl)
+                ld a,d
+                or e
+                jr z,BanksLoaded        ; no more banks hold changes
+                ld ix,BankTop
+                ld a,DATAFLAG
+                scf                     ; LOAD, not VERIFY
+                call LD_BYTES
+                jr nc,BankFailed
+                ld a,(BankIndex)
+                inc a
+                jr LoadNext
+BanksLoaded:    call PutBackPaging
+                ld bc,0
+                ret
+BankFailed:     call PutBackPaging
+                rst ERROR_1
+                defb ReportR
+                endif
 
 ; ---------------------------------------------------------------------------
 ; Start: the entry point, called by RANDOMIZE USR.
@@ -137,6 +284,11 @@ Start:          di
                 neg
                 add a,TICKSPERSECOND
                 ld (Ticks),a            ; 50 - FrameRate: the first interrupt shows a frame
+                if BANKED
+                call NotePaging
+                xor a                   ; the CODE block's changes first
+                call PageBank
+                endif
                 ld hl,(FirstFrame)
                 ei
 
@@ -152,8 +304,14 @@ Play:           halt                    ; wait for the interrupt
                 ld (Ticks),a            ; 13
                 ld de,ATTRS             ; 10
                 call ApplyChanges       ; 17
+FrameShown:                             ; the frame is on the screen (tests stop here)
                 cp LoopMark
                 jr nz,NotLooping
+                if BANKED
+                ld a,(LoopBank)         ; the bank the second frame starts in
+                call PageBank
+                ld a,LoopMark
+                endif
                 ld hl,(LoopStart)       ; the last frame went back to the first: on to the second
 NotLooping:     cp LastMark
                 jr z,Hold
@@ -175,6 +333,9 @@ Finish:         halt
                 call SpacePressed
                 jr c,Finish
                 di
+                if BANKED
+                call PutBackPaging
+                endif
                 ld a,ROMVECTOR
                 ld i,a
                 im 1
@@ -213,12 +374,23 @@ FirstFrame:     defw 0                  ; the first frame's runs
 LoopStart:      defw 0                  ; the second frame's runs, where a loop goes on
 FrameRate:      defb 10                 ; frames a second, 1..50
 Ticks:          defb 0                  ; the rate accumulator, 0..49
+                if BANKED
+LoopBank:       defb 0                  ; set by the tape writer: the entry of Banks LoopStart is in
+BankLengths:    defw 0, 0, 0, 0, 0, 0   ; set by the tape writer: the bytes of entries 1.. of Banks
+; Where the changes are, in order: the CODE block (bank 0 stays paged in, as
+; BASIC has it), then the banks.
+Banks:          defb 0, 0, 1, 3, 4, 6, 7
+BankCount       equ $ - Banks
+BankIndex:      defb 0                  ; the entry of Banks paged in
+PageBase:       defb 0                  ; BANK_M's ROM bit
+SavedBankM:     defb 0                  ; BANK_M as BASIC had it
+                endif
 PlayerEnd:
 
                 if PlayerEnd > VectorTable
                 .error "the player runs into its interrupt table"
                 endif
-                if CopyBlock != $FA00
+                if CopyBlock != CopyBlockStart or CopyBlock mod 256
                 .error "CopyBlock must fill one 256-byte page"
                 endif
                 if Vector != VectorByte * 257
