@@ -1,19 +1,13 @@
 #include "decode/CellSink.h"
 
 #include "decode/Orientation.h"
+#include "decode/RowPixels.h"
 
 namespace decode {
 
 namespace {
 
 imaging::SampleTransfer transferOf(const Transfer& t) { return {t.srgb, t.gamma}; }
-
-// Channel offsets within a pixel, counted in samples.
-constexpr imaging::ChannelOffsets Grey{1, 0, 0, 0, -1};
-constexpr imaging::ChannelOffsets GreyAlpha{2, 0, 0, 0, 1};
-constexpr imaging::ChannelOffsets Rgb{3, 0, 1, 2, -1};
-constexpr imaging::ChannelOffsets Rgba{4, 0, 1, 2, 3};
-constexpr imaging::ChannelOffsets Bgr{3, 2, 1, 0, -1};
 
 }  // namespace
 
@@ -42,26 +36,10 @@ const imaging::IndexedTable& CellSink::tableOf(const RowSamples& row) {
 }
 
 void CellSink::row(int y, const RowSamples& row) {
-    using namespace imaging;
     ++rows_;
-    const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
-    const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
-    const std::uint16_t* t8 = table8_.data();
-    const bool deep = isSixteenBit(row.layout);
-    if (deep && table16_.empty()) table16_ = linearTable16(transferOf(shape_.transfer), adjustments_);
-    const float* t16 = table16_.data();
-    switch (row.layout) {
-    case SamplesGrey8: return sums_.addRow(y, Bytes8Pixels<1, false>{bytes, Grey, t8});
-    case SamplesGreyAlpha8: return sums_.addRow(y, Bytes8Pixels<2, true>{bytes, GreyAlpha, t8});
-    case SamplesRgb8: return sums_.addRow(y, Bytes8Pixels<3, false>{bytes, Rgb, t8});
-    case SamplesBgr8: return sums_.addRow(y, Bytes8Pixels<3, false>{bytes, Bgr, t8});
-    case SamplesRgba8: return sums_.addRow(y, Bytes8Pixels<4, true>{bytes, Rgba, t8});
-    case SamplesIndexed8: return sums_.addRow(y, IndexedPixels{bytes, &tableOf(row)});
-    case SamplesGrey16: return sums_.addRow(y, Samples16Pixels<1, false>{shorts, Grey, t16});
-    case SamplesGreyAlpha16: return sums_.addRow(y, Samples16Pixels<2, true>{shorts, GreyAlpha, t16});
-    case SamplesRgb16: return sums_.addRow(y, Samples16Pixels<3, false>{shorts, Rgb, t16});
-    case SamplesRgba16: return sums_.addRow(y, Samples16Pixels<4, true>{shorts, Rgba, t16});
-    }
+    if (isSixteenBit(row.layout) && table16_.empty()) table16_ = imaging::linearTable16(transferOf(shape_.transfer), adjustments_);
+    const imaging::IndexedTable* indexed = row.layout == SamplesIndexed8 ? &tableOf(row) : nullptr;
+    withRowPixels(row, table8_.data(), table16_.data(), indexed, [&](const auto& pixels) { sums_.addRow(y, pixels); });
 }
 
 }  // namespace decode

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "decode/Orientation.h"
+#include "decode/RowPixels.h"
 #include "imaging/ColorSpaces.h"
 #include "model/ZxScreen.h"
 
@@ -11,11 +12,6 @@ namespace decode {
 namespace {
 
 constexpr int PixelsPerCell = 8;
-constexpr imaging::ChannelOffsets Grey{1, 0, 0, 0, -1};
-constexpr imaging::ChannelOffsets GreyAlpha{2, 0, 0, 0, 1};
-constexpr imaging::ChannelOffsets Rgb{3, 0, 1, 2, -1};
-constexpr imaging::ChannelOffsets Rgba{4, 0, 1, 2, 3};
-constexpr imaging::ChannelOffsets Bgr{3, 2, 1, 0, -1};
 
 }  // namespace
 
@@ -52,27 +48,10 @@ void PreviewSink::add(int y, const Pixels& px) {
 }
 
 void PreviewSink::row(int y, const RowSamples& row) {
-    using namespace imaging;
-    const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
-    const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
     if (isSixteenBit(row.layout) && table16_.empty())
-        table16_ = linearTable16({shape_.transfer.srgb, shape_.transfer.gamma});
-    const std::uint16_t* t8 = table8_.data();
-    const float* t16 = table16_.data();
-    switch (row.layout) {
-    case SamplesGrey8: return add(y, Bytes8Pixels<1, false>{bytes, Grey, t8});
-    case SamplesGreyAlpha8: return add(y, Bytes8Pixels<2, true>{bytes, GreyAlpha, t8});
-    case SamplesRgb8: return add(y, Bytes8Pixels<3, false>{bytes, Rgb, t8});
-    case SamplesBgr8: return add(y, Bytes8Pixels<3, false>{bytes, Bgr, t8});
-    case SamplesRgba8: return add(y, Bytes8Pixels<4, true>{bytes, Rgba, t8});
-    case SamplesIndexed8:
-        indexed_ = indexedTable(row.colors, row.colors ? row.colorCount : 0, t8);
-        return add(y, IndexedPixels{bytes, &indexed_});
-    case SamplesGrey16: return add(y, Samples16Pixels<1, false>{shorts, Grey, t16});
-    case SamplesGreyAlpha16: return add(y, Samples16Pixels<2, true>{shorts, GreyAlpha, t16});
-    case SamplesRgb16: return add(y, Samples16Pixels<3, false>{shorts, Rgb, t16});
-    case SamplesRgba16: return add(y, Samples16Pixels<4, true>{shorts, Rgba, t16});
-    }
+        table16_ = imaging::linearTable16({shape_.transfer.srgb, shape_.transfer.gamma});
+    if (row.layout == SamplesIndexed8) indexed_ = imaging::indexedTable(row.colors, row.colors ? row.colorCount : 0, table8_.data());
+    withRowPixels(row, table8_.data(), table16_.data(), &indexed_, [&](const auto& pixels) { add(y, pixels); });
 }
 
 const imaging::ReducedCopy& PreviewSink::copy() {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <libspectrum.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "LibspectrumTape.h"
 #include "model/Picture.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
@@ -39,23 +39,6 @@ std::vector<CellBytes> patternFrames(int count, int every) {
 Bytes pictureTape(int step) {
     const auto tape = buildTape(patternPicture(step));
     return Bytes(tape.begin(), tape.end());
-}
-
-// Every block libspectrum, the Fuse emulator's format library, finds: flag, payload, check byte.
-std::vector<Bytes> libspectrumBlocks(const Bytes& tap) {
-    static const bool initialised = libspectrum_init() == LIBSPECTRUM_ERROR_NONE;
-    EXPECT_TRUE(initialised);
-    std::vector<Bytes> blocks;
-    libspectrum_tape* tape = libspectrum_tape_alloc();
-    EXPECT_EQ(libspectrum_tape_read(tape, tap.data(), tap.size(), LIBSPECTRUM_ID_TAPE_TAP, nullptr), LIBSPECTRUM_ERROR_NONE);
-    libspectrum_tape_iterator it;
-    for (auto* block = libspectrum_tape_iterator_init(&it, tape); block; block = libspectrum_tape_iterator_next(&it)) {
-        EXPECT_EQ(libspectrum_tape_block_type(block), LIBSPECTRUM_TAPE_BLOCK_ROM);
-        const auto* data = libspectrum_tape_block_data(block);
-        blocks.emplace_back(data, data + libspectrum_tape_block_data_length(block));
-    }
-    libspectrum_tape_free(tape);
-    return blocks;
 }
 
 struct KnownTape {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <libspectrum.h>
 
 #include <array>
 #include <cstdio>
 #include <memory>
 
+#include "LibspectrumTape.h"
 #include "TempDir.h"
 #include "tape/PictureTape.h"
 #include "files/Writers.h"
@@ -12,27 +12,6 @@
 #include "view/RgbImage.h"
 
 namespace {
-
-struct TapeBlock {
-    Bytes data;  // flag, payload, checksum
-};
-
-// Reads a tape with libspectrum, the Fuse emulator's own format library.
-std::vector<TapeBlock> parseWithLibspectrum(const Bytes& tap) {
-    static const bool initialised = libspectrum_init() == LIBSPECTRUM_ERROR_NONE;
-    EXPECT_TRUE(initialised);
-    std::vector<TapeBlock> blocks;
-    libspectrum_tape* tape = libspectrum_tape_alloc();
-    EXPECT_EQ(libspectrum_tape_read(tape, tap.data(), tap.size(), LIBSPECTRUM_ID_TAPE_TAP, nullptr), LIBSPECTRUM_ERROR_NONE);
-    libspectrum_tape_iterator it;
-    for (auto* block = libspectrum_tape_iterator_init(&it, tape); block; block = libspectrum_tape_iterator_next(&it)) {
-        EXPECT_EQ(libspectrum_tape_block_type(block), LIBSPECTRUM_TAPE_BLOCK_ROM);
-        const auto* data = libspectrum_tape_block_data(block);
-        blocks.push_back({Bytes(data, data + libspectrum_tape_block_data_length(block))});
-    }
-    libspectrum_tape_free(tape);
-    return blocks;
-}
 
 Picture paintedPicture() {
     Picture p;
@@ -46,31 +25,31 @@ TEST(Tape, FourBlocksWithGoodChecksums) {
     const Picture picture = paintedPicture();
     const auto tape = buildTape(picture);
     const Bytes tap(tape.begin(), tape.end());
-    const auto blocks = parseWithLibspectrum(tap);
+    const auto blocks = libspectrumBlocks(tap);
     ASSERT_EQ(blocks.size(), 4u);
     const std::size_t lengths[] = {19, 128, 19, 770};
     const std::uint8_t flags[] = {0x00, 0xFF, 0x00, 0xFF};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(blocks[i].data.size(), lengths[i]) << i;
-        EXPECT_EQ(blocks[i].data[0], flags[i]) << i;
-        EXPECT_EQ(tapeChecksum(blocks[i].data.data(), blocks[i].data.size()), 0) << "block " << i;
+        EXPECT_EQ(blocks[i].size(), lengths[i]) << i;
+        EXPECT_EQ(blocks[i][0], flags[i]) << i;
+        EXPECT_EQ(tapeChecksum(blocks[i].data(), blocks[i].size()), 0) << "block " << i;
     }
-    EXPECT_EQ(blocks[0].data.back(), 0x08);
-    EXPECT_EQ(blocks[1].data.back(), 0x1F);
-    EXPECT_EQ(blocks[2].data.back(), 0xD4);
+    EXPECT_EQ(blocks[0].back(), 0x08);
+    EXPECT_EQ(blocks[1].back(), 0x1F);
+    EXPECT_EQ(blocks[2].back(), 0xD4);
     // The program header: "chunky", 126 bytes, autostart line 10.
-    const Bytes& header = blocks[0].data;
+    const Bytes& header = blocks[0];
     EXPECT_EQ(header[1], 0);
     EXPECT_EQ(std::string(header.begin() + 2, header.begin() + 12), "chunky    ");
     EXPECT_EQ(header[12] | header[13] << 8, 126);
     EXPECT_EQ(header[14] | header[15] << 8, 10);
     // The CODE header: "screen", 768 bytes at 22528.
-    const Bytes& code = blocks[2].data;
+    const Bytes& code = blocks[2];
     EXPECT_EQ(code[1], 3);
     EXPECT_EQ(std::string(code.begin() + 2, code.begin() + 12), "screen    ");
     EXPECT_EQ(code[12] | code[13] << 8, 768);
     EXPECT_EQ(code[14] | code[15] << 8, 22528);
-    EXPECT_TRUE(std::equal(blocks[3].data.begin() + 1, blocks[3].data.end() - 1, picture.attributes()));
+    EXPECT_TRUE(std::equal(blocks[3].begin() + 1, blocks[3].end() - 1, picture.attributes()));
 }
 
 TEST(Tape, DataChecksumOfEqualAttributesIsFF) {

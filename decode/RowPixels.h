@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "decode/RowSink.h"
+#include "imaging/PixelReaders.h"
+
+// One decoded row as the reader of its sample layout, handed to `use`: the
+// one place that knows where each layout keeps its channels. t8 and t16 turn
+// 8-bit and 16-bit samples into linear light; indexed is the colour table of
+// an indexed row (unused for the others).
+namespace decode {
+
+template <typename Use>
+void withRowPixels(const RowSamples& row, const std::uint16_t* t8, const float* t16, const imaging::IndexedTable* indexed,
+                   Use&& use) {
+    using namespace imaging;
+    // Channel offsets within a pixel, counted in samples.
+    constexpr ChannelOffsets Grey{1, 0, 0, 0, -1};
+    constexpr ChannelOffsets GreyAlpha{2, 0, 0, 0, 1};
+    constexpr ChannelOffsets Rgb{3, 0, 1, 2, -1};
+    constexpr ChannelOffsets Rgba{4, 0, 1, 2, 3};
+    constexpr ChannelOffsets Bgr{3, 2, 1, 0, -1};
+    const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
+    const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
+    switch (row.layout) {
+    case SamplesGrey8: return use(Bytes8Pixels<1, false>{bytes, Grey, t8});
+    case SamplesGreyAlpha8: return use(Bytes8Pixels<2, true>{bytes, GreyAlpha, t8});
+    case SamplesRgb8: return use(Bytes8Pixels<3, false>{bytes, Rgb, t8});
+    case SamplesBgr8: return use(Bytes8Pixels<3, false>{bytes, Bgr, t8});
+    case SamplesRgba8: return use(Bytes8Pixels<4, true>{bytes, Rgba, t8});
+    case SamplesIndexed8: return use(IndexedPixels{bytes, indexed});
+    case SamplesGrey16: return use(Samples16Pixels<1, false>{shorts, Grey, t16});
+    case SamplesGreyAlpha16: return use(Samples16Pixels<2, true>{shorts, GreyAlpha, t16});
+    case SamplesRgb16: return use(Samples16Pixels<3, false>{shorts, Rgb, t16});
+    case SamplesRgba16: return use(Samples16Pixels<4, true>{shorts, Rgba, t16});
+    }
+}
+
+}  // namespace decode
