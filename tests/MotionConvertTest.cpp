@@ -208,15 +208,20 @@ TEST_F(MotionConvertTest, UsageErrors) {
 
 // 80 frames of random cells do not fit; with --fit-memory every frame is
 // there, the changes fit, and the report says how far from exact it is.
-TEST_F(MotionConvertTest, FitMemoryKeepsEveryFrame) {
-    std::mt19937 random(7);
+// A GIF of frames of random cells, which change nearly every cell.
+bool writeNoiseGif(const std::string& name, int frameCount, unsigned seed) {
+    std::mt19937 random(seed);
     std::vector<GifRecord> records;
-    for (int j = 0; j < 80; ++j) {
+    for (int j = 0; j < frameCount; ++j) {
         GifRecord r = clips::solidRecord(0, 0, 32, 24, 0);
         for (auto& index : r.indices) index = std::uint8_t(random() % 8);
         records.push_back(r);
     }
-    ASSERT_TRUE(clips::writeGif(dir.file("noise.gif"), 32, 24, records));
+    return clips::writeGif(name, 32, 24, records);
+}
+
+TEST_F(MotionConvertTest, FitMemoryKeepsEveryFrame) {
+    ASSERT_TRUE(writeNoiseGif(dir.file("noise.gif"), 80, 7));
     EXPECT_EQ(convert({dir.file("noise.gif"), dir.file("n.tap")}), 1);
     EXPECT_NE(err.str().find(" of 80 fit, "), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir.file("n.tap")));
@@ -239,14 +244,7 @@ TEST_F(MotionConvertTest, FitMemoryKeepsEveryFrame) {
 // On a 128K the budget is the banks' too: a clip that no 128K holds is
 // refused with that machine's numbers, and fitted into all its memory.
 TEST_F(MotionConvertTest, FitMemoryFillsThe128KBanks) {
-    std::mt19937 random(11);
-    std::vector<GifRecord> records;
-    for (int j = 0; j < 240; ++j) {
-        GifRecord r = clips::solidRecord(0, 0, 32, 24, 0);
-        for (auto& index : r.indices) index = std::uint8_t(random() % 8);
-        records.push_back(r);
-    }
-    ASSERT_TRUE(clips::writeGif(dir.file("noise.gif"), 32, 24, records));
+    ASSERT_TRUE(writeNoiseGif(dir.file("noise.gif"), 240, 11));
     EXPECT_EQ(convert({"--machine", "128", dir.file("noise.gif"), dir.file("n.tap")}), 1);
     EXPECT_NE(err.str().find("The frames do not fit in a 128K Spectrum: "), std::string::npos) << err.str();
     EXPECT_NE(err.str().find(" of 240 fit, "), std::string::npos) << err.str();
