@@ -10,17 +10,15 @@ cd "$(dirname "$0")"
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
-  libpng-dev zlib1g-dev
-  libgif-dev libwebp-dev libtiff-dev
-  libjpeg62-turbo-dev libjpeg-turbo-progs webp
+  libpng-dev zlib1g-dev libjpeg62-turbo-dev libgif-dev libwebp-dev libtiff-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspectrum-dev fuse-emulator-utils fuse-emulator-sdl
   pasmo z80asm libz80ex-dev opense-basic
-  libgif-dev libwebp-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg imagemagick
-  xvfb xauth desktop-file-utils openbox xclip
-  dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info qt6-image-formats-plugins x11-utils
-  x11-apps imagemagick xdotool fuse-emulator-sdl  # scripts/readme_pictures.sh
+  ffmpeg imagemagick libjpeg-turbo-progs webp  # clips the tests make; the decoders' reference tools
+  xvfb xauth desktop-file-utils openbox xclip x11-utils x11-apps xdotool
+  dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info
 )
 
 install_missing() {
