@@ -340,20 +340,22 @@ ImportTarget MainWindow::importTarget() {
 
 bool MainWindow::importFile(const std::string& name) { return importPath(core_->files, importTarget(), name); }
 
-bool MainWindow::chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) {
-    ImportDialog dialog(pixels, options, this);
+// The import dialog on whatever it previews from; options take the choice on OK.
+template <typename Source>
+bool MainWindow::runImportDialog(const Source& source, imaging::ImportOptions& options) {
+    ImportDialog dialog(source, options, this);
     dialog.showFrameCount(std::exchange(importFrames_, 1));
     if (dialog.exec() != QDialog::Accepted) return false;
     options = dialog.options();
     return true;
 }
 
+bool MainWindow::chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) {
+    return runImportDialog(pixels, options);
+}
+
 bool MainWindow::chooseReducedConversion(const imaging::ReducedCopy& preview, imaging::ImportOptions& options) {
-    ImportDialog dialog(preview, options, this);
-    dialog.showFrameCount(std::exchange(importFrames_, 1));
-    if (dialog.exec() != QDialog::Accepted) return false;
-    options = dialog.options();
-    return true;
+    return runImportDialog(preview, options);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -81,6 +81,8 @@ private:
     void showCanvas(const CellMask& changed) override;
     bool chooseConversion(const imaging::Srgb8Image& pixels, imaging::ImportOptions& options) override;
     bool chooseReducedConversion(const imaging::ReducedCopy& preview, imaging::ImportOptions& options) override;
+    template <typename Source>
+    bool runImportDialog(const Source& source, imaging::ImportOptions& options);
     void noteFrames(int frames) override { importFrames_ = frames; }
     ImportTarget importTarget();
 

@@ -11,6 +11,7 @@
 
 #include "decode/Exif.h"
 #include "decode/Orientation.h"
+#include "decode/WebpAnimationDecoder.h"
 
 namespace decode {
 
@@ -79,16 +80,8 @@ void handOn(const std::uint8_t* rows, int stride, bool alpha, int height, RowSin
         sink.row(y, {rows + static_cast<std::ptrdiff_t>(y) * stride, alpha ? SamplesRgba8 : SamplesRgb8});
 }
 
-struct AnimationDeleter {
-    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
-};
-
 std::optional<DecodeFailure> decodeAnimated(const WebPData& data, PictureShape shape, RowSink& sink) {
-    WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options)) return DecodeDamaged;
-    options.color_mode = MODE_RGBA;
-    options.use_threads = 0;
-    const std::unique_ptr<WebPAnimDecoder, AnimationDeleter> decoder(WebPAnimDecoderNew(&data, &options));
+    const WebpAnimation decoder = openWebpAnimation(data);
     if (!decoder) return DecodeDamaged;
     WebPAnimInfo info;
     if (!WebPAnimDecoderGetInfo(decoder.get(), &info) || info.frame_count == 0) return DecodeDamaged;

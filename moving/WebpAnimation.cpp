@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "decode/WebpAnimationDecoder.h"
 #include "moving/GifAnimation.h"
 
 namespace moving {
@@ -26,10 +27,6 @@ std::optional<std::vector<std::uint8_t>> readWhole(const std::string& name) {
 struct DemuxCloser {
     void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
 };
-struct DecoderCloser {
-    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
-};
-
 // The canvas size and the whole clip's length, from the container alone.
 struct Survey {
     int width = 0, height = 0, frames = 0;
@@ -71,11 +68,7 @@ std::optional<DecodeFailure> decodeWebpAnimation(const std::string& name, FrameS
     if (!s || s->frames <= 0 || s->width <= 0 || s->height <= 0) return DecodeDamaged;
     if (static_cast<long long>(s->width) * s->height > MaxAnimationPixels) return DecodeTooLarge;
 
-    WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options)) return DecodeDamaged;
-    options.color_mode = MODE_RGBA;
-    options.use_threads = 0;
-    const std::unique_ptr<WebPAnimDecoder, DecoderCloser> decoder(WebPAnimDecoderNew(&data, &options));
+    const decode::WebpAnimation decoder = decode::openWebpAnimation(data);
     if (!decoder) return DecodeDamaged;
     // The rate of the most common duration; of equally common ones the shortest.
     int common = 0, count = 0;

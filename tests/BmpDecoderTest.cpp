@@ -18,7 +18,7 @@ void put32(Bytes& b, std::uint32_t v) {
     put16(b, v >> 16);
 }
 
-struct BmpSpec {
+struct BmpRecipe {
     int width = 13, height = 7;
     int bits = 24;
     bool topDown = false;
@@ -30,9 +30,9 @@ struct BmpSpec {
 
 // The upright picture every file of the tests holds: pixel (x, y) is
 // colourOf(x, y) (a palette index for the palette depths).
-unsigned indexAt(const BmpSpec& s, int x, int y) { return unsigned(x * 3 + y * 5) % (1u << std::min(s.bits, 8)) % unsigned(s.colors ? s.colors : 256); }
+unsigned indexAt(const BmpRecipe& s, int x, int y) { return unsigned(x * 3 + y * 5) % (1u << std::min(s.bits, 8)) % unsigned(s.colors ? s.colors : 256); }
 Rgba paletteColor(unsigned i) { return {static_cast<std::uint8_t>(i * 40), static_cast<std::uint8_t>(255 - i * 20), static_cast<std::uint8_t>(i * 7), 255}; }
-Rgba colourAt(const BmpSpec& s, int x, int y) {
+Rgba colourAt(const BmpRecipe& s, int x, int y) {
     if (s.bits <= 8) return paletteColor(indexAt(s, x, y));
     const auto v = [&](int k) { return static_cast<std::uint8_t>((x * 19 + y * 31 + k * 64) & 0xF8); };  // 5 bits survive
     const std::uint8_t alpha = s.compression && s.masks[3] ? static_cast<std::uint8_t>(y * 30) : 255;
@@ -46,7 +46,7 @@ std::uint32_t packMasked(std::uint32_t mask, std::uint8_t value) {
     return (std::uint32_t(value) * most / 255) << shift;
 }
 
-Bytes bmpOf(const BmpSpec& s) {
+Bytes bmpOf(const BmpRecipe& s) {
     const int entries = s.bits <= 8 ? (s.colors ? s.colors : 1 << s.bits) : 0;
     const std::size_t entryBytes = s.headerSize == 12 ? 3 : 4;
     const bool separateMasks = s.compression == 3 && s.headerSize == 40;
@@ -126,7 +126,7 @@ Rgba uprightAt(const CopySink& sink, int x, int y) {
 TEST(BmpDecoder, EveryDepthHeaderAndRowOrder) {
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpRecipe recipe;
     };
     std::vector<Case> cases = {
         {"1-bit", {.bits = 1}},
@@ -144,12 +144,12 @@ TEST(BmpDecoder, EveryDepthHeaderAndRowOrder) {
         {"core header 24-bit", {.headerSize = 12}},
     };
     for (const Case& c : cases) {
-        const Decoded d = decodeBytes(decode::decodeBmp, bmpOf(c.spec));
+        const Decoded d = decodeBytes(decode::decodeBmp, bmpOf(c.recipe));
         ASSERT_FALSE(d.failure) << c.name;
-        EXPECT_EQ(d.sink.rows, c.spec.height) << c.name;
-        for (int y = 0; y < c.spec.height; ++y)
-            for (int x = 0; x < c.spec.width; ++x) {
-                const Rgba got = uprightAt(d.sink, x, y), want = colourAt(c.spec, x, y);
+        EXPECT_EQ(d.sink.rows, c.recipe.height) << c.name;
+        for (int y = 0; y < c.recipe.height; ++y)
+            for (int x = 0; x < c.recipe.width; ++x) {
+                const Rgba got = uprightAt(d.sink, x, y), want = colourAt(c.recipe, x, y);
                 for (int k = 0; k < 4; ++k) ASSERT_NEAR(got[std::size_t(k)], want[std::size_t(k)], 8) << c.name << " " << x << "," << y;
             }
     }
@@ -158,8 +158,8 @@ TEST(BmpDecoder, EveryDepthHeaderAndRowOrder) {
 // Every row must be there: cut anywhere, the file is damaged; the same
 // damaged file always gives the same answer.
 TEST(BmpDecoder, CutFilesAreRefused) {
-    for (BmpSpec spec : {BmpSpec{}, BmpSpec{.bits = 4}, BmpSpec{.topDown = true}}) {
-        const Bytes bmp = bmpOf(spec);
+    for (BmpRecipe recipe : {BmpRecipe{}, BmpRecipe{.bits = 4}, BmpRecipe{.topDown = true}}) {
+        const Bytes bmp = bmpOf(recipe);
         for (std::size_t size = 0; size < bmp.size(); ++size) {
             const Decoded once = decodeBytes(decode::decodeBmp, cut(bmp, size));
             const Decoded twice = decodeBytes(decode::decodeBmp, cut(bmp, size));

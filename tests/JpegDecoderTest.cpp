@@ -14,7 +14,7 @@ using namespace decodetest;
 
 namespace {
 
-struct JpegSpec {
+struct JpegRecipe {
     int width = 64, height = 48;
     int components = 3;  // 1 grey, 3 RGB
     bool progressive = false;
@@ -23,7 +23,7 @@ struct JpegSpec {
 
 std::uint8_t sampleAt(int x, int y, int c) { return static_cast<std::uint8_t>((x + 2 * y + c * 30) % 256); }
 
-Bytes jpegOf(const JpegSpec& spec) {
+Bytes jpegOf(const JpegRecipe& recipe) {
     jpeg_compress_struct info{};
     jpeg_error_mgr error{};
     info.err = jpeg_std_error(&error);
@@ -31,25 +31,25 @@ Bytes jpegOf(const JpegSpec& spec) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(spec.width);
-    info.image_height = static_cast<JDIMENSION>(spec.height);
-    info.input_components = spec.components;
-    info.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.image_width = static_cast<JDIMENSION>(recipe.width);
+    info.image_height = static_cast<JDIMENSION>(recipe.height);
+    info.input_components = recipe.components;
+    info.in_color_space = recipe.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
-    if (spec.progressive) jpeg_simple_progression(&info);
+    if (recipe.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    if (spec.orientation) {
+    if (recipe.orientation) {
         std::vector<std::uint8_t> exif{'E', 'x', 'i', 'f', 0, 0};
-        const auto block = usualBlock(false, static_cast<unsigned>(spec.orientation));
+        const auto block = usualBlock(false, static_cast<unsigned>(recipe.orientation));
         exif.insert(exif.end(), block.begin(), block.end());
         jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
     }
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width * spec.components));
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(recipe.width * recipe.components));
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
-        for (int x = 0; x < spec.width; ++x)
-            for (int c = 0; c < spec.components; ++c) row[std::size_t(x * spec.components + c)] = sampleAt(x, y, c);
+        for (int x = 0; x < recipe.width; ++x)
+            for (int c = 0; c < recipe.components; ++c) row[std::size_t(x * recipe.components + c)] = sampleAt(x, y, c);
         JSAMPROW pointer = row.data();
         jpeg_write_scanlines(&info, &pointer, 1);
     }
@@ -94,11 +94,11 @@ TEST(JpegDecoder, ReductionByTheUprightSize) {
 TEST(JpegDecoder, DecodesPixelsReducedAndTurned) {
     for (bool progressive : {false, true})
         for (int components : {1, 3}) {
-            JpegSpec spec;
-            spec.progressive = progressive;
-            spec.components = components;
-            spec.orientation = 6;
-            const Decoded d = decodeBytes(decode::decodeJpeg, jpegOf(spec));
+            JpegRecipe recipe;
+            recipe.progressive = progressive;
+            recipe.components = components;
+            recipe.orientation = 6;
+            const Decoded d = decodeBytes(decode::decodeJpeg, jpegOf(recipe));
             ASSERT_FALSE(d.failure) << progressive << components;
             EXPECT_EQ(d.sink.layout, components == 1 ? decode::SamplesGrey8 : decode::SamplesRgb8);
             EXPECT_EQ(d.sink.shape.orientation, 6);
@@ -106,7 +106,7 @@ TEST(JpegDecoder, DecodesPixelsReducedAndTurned) {
             for (int y = 4; y < 44; y += 7)
                 for (int x = 4; x < 60; x += 7) ASSERT_NEAR(d.sink.at(x, y)[0], sampleAt(x, y, 0), 12) << x << "," << y;
         }
-    JpegSpec large;
+    JpegRecipe large;
     large.width = 2100;  // 262 whole blocks of 8 and 4 pixels more
     large.height = 1600;
     const Decoded d = decodeBytes(decode::decodeJpeg, jpegOf(large), reducedRequest());
@@ -121,11 +121,11 @@ TEST(JpegDecoder, DecodesPixelsReducedAndTurned) {
 // baseline one loses nothing and gives the whole picture's pixels.
 TEST(JpegDecoder, CutFilesAreRefusedSilently) {
     for (bool progressive : {false, true}) {
-        JpegSpec spec;
-        spec.width = 96;
-        spec.height = 64;
-        spec.progressive = progressive;
-        const Bytes jpeg = jpegOf(spec);
+        JpegRecipe recipe;
+        recipe.width = 96;
+        recipe.height = 64;
+        recipe.progressive = progressive;
+        const Bytes jpeg = jpegOf(recipe);
         const std::size_t scan = firstScan(jpeg);
         ASSERT_GT(scan, 0u);
         for (std::size_t size = 1; size + 2 < jpeg.size(); size += size < scan ? 13 : 5) {
@@ -175,9 +175,9 @@ TEST(JpegDecoder, LyingHeadersAndBombs) {
     const Case cases[] = {{true, 40000, 40000, DecodeTooLarge}, {true, 12000, 12000, DecodeTooLarge},
                           {false, 40000, 40000, DecodeTooLarge}, {false, 12000, 12000, DecodeDamaged}};
     for (const Case& c : cases) {
-        JpegSpec spec;
-        spec.progressive = c.progressive;
-        Bytes jpeg = jpegOf(spec);
+        JpegRecipe recipe;
+        recipe.progressive = c.progressive;
+        Bytes jpeg = jpegOf(recipe);
         const std::uint8_t frame = c.progressive ? 0xC2 : 0xC0;
         std::size_t at = 2;
         while (at + 9 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] == frame)) ++at;

@@ -11,7 +11,7 @@ using namespace decodetest;
 
 namespace {
 
-struct PngSpec {
+struct PngRecipe {
     int width = 20, height = 10;
     int colorType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
@@ -27,12 +27,12 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 
 // Sample s of pixel x in row y: a pattern every channel and depth can hold.
-unsigned sampleAt(const PngSpec& spec, int x, int y, int s) {
-    const unsigned most = (1u << spec.bitDepth) - 1;
+unsigned sampleAt(const PngRecipe& recipe, int x, int y, int s) {
+    const unsigned most = (1u << recipe.bitDepth) - 1;
     return (unsigned(x * 37 + y * 101 + s * 59) * 2654435761u >> 7) % (most + 1);
 }
 
-Bytes pngOf(const PngSpec& spec) {
+Bytes pngOf(const PngRecipe& recipe) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -42,43 +42,43 @@ Bytes pngOf(const PngSpec& spec) {
     }
     png_set_write_fn(png, &out, appendBytes, nullptr);
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.bitDepth,
-                 spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(recipe.width), static_cast<png_uint_32>(recipe.height), recipe.bitDepth,
+                 recipe.colorType, recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
+    if (recipe.colorType == PNG_COLOR_TYPE_PALETTE) {
         png_color colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
         png_set_PLTE(png, info, colors, 4);
         png_byte alpha[4] = {255, 128, 0, 255};
         png_set_tRNS(png, info, alpha, 4, nullptr);
     }
-    if (spec.gamma > 0) png_set_gAMA(png, info, spec.gamma);
-    if (spec.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    if (recipe.gamma > 0) png_set_gAMA(png, info, recipe.gamma);
+    if (recipe.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     std::vector<std::uint8_t> exif;
-    if (spec.orientation) {
-        exif = usualBlock(true, static_cast<unsigned>(spec.orientation));
+    if (recipe.orientation) {
+        exif = usualBlock(true, static_cast<unsigned>(recipe.orientation));
         png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), exif.data());
     }
     png_write_info(png, info);
-    const int channels = spec.colorType == PNG_COLOR_TYPE_RGB ? 3 : spec.colorType == PNG_COLOR_TYPE_RGBA ? 4
-                         : spec.colorType == PNG_COLOR_TYPE_GA ? 2 : 1;
-    std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(spec.height));
+    const int channels = recipe.colorType == PNG_COLOR_TYPE_RGB ? 3 : recipe.colorType == PNG_COLOR_TYPE_RGBA ? 4
+                         : recipe.colorType == PNG_COLOR_TYPE_GA ? 2 : 1;
+    std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(recipe.height));
     std::vector<png_bytep> pointers;
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < recipe.height; ++y) {
         auto& row = rows[static_cast<std::size_t>(y)];
-        row.assign(static_cast<std::size_t>(spec.width * channels * 2 + 8), 0);
-        for (int x = 0; x < spec.width; ++x)
+        row.assign(static_cast<std::size_t>(recipe.width * channels * 2 + 8), 0);
+        for (int x = 0; x < recipe.width; ++x)
             for (int s = 0; s < channels; ++s) {
-                const unsigned v = sampleAt(spec, x, y, s);
+                const unsigned v = sampleAt(recipe, x, y, s);
                 const int i = x * channels + s;
-                if (spec.bitDepth == 16) {
+                if (recipe.bitDepth == 16) {
                     row[static_cast<std::size_t>(2 * i)] = static_cast<png_byte>(v >> 8);
                     row[static_cast<std::size_t>(2 * i + 1)] = static_cast<png_byte>(v);
-                } else if (spec.bitDepth == 8) {
+                } else if (recipe.bitDepth == 8) {
                     row[static_cast<std::size_t>(i)] = static_cast<png_byte>(v);
                 } else {  // packed, leftmost in the high bits
-                    const int perByte = 8 / spec.bitDepth;
+                    const int perByte = 8 / recipe.bitDepth;
                     row[static_cast<std::size_t>(i / perByte)] |=
-                        static_cast<png_byte>(v << (8 - spec.bitDepth * (i % perByte + 1)));
+                        static_cast<png_byte>(v << (8 - recipe.bitDepth * (i % perByte + 1)));
                 }
             }
         pointers.push_back(row.data());
@@ -133,23 +133,23 @@ TEST(PngDecoder, EveryColourTypeAndDepth) {
     };
     for (bool interlaced : {false, true})
         for (const Case& c : cases) {
-            PngSpec spec;
-            spec.colorType = c.colorType;
-            spec.bitDepth = c.bitDepth;
-            spec.interlaced = interlaced;
-            const Decoded d = decodeBytes(decode::decodePng, pngOf(spec));
+            PngRecipe recipe;
+            recipe.colorType = c.colorType;
+            recipe.bitDepth = c.bitDepth;
+            recipe.interlaced = interlaced;
+            const Decoded d = decodeBytes(decode::decodePng, pngOf(recipe));
             ASSERT_FALSE(d.failure) << c.colorType << " " << c.bitDepth;
             EXPECT_EQ(d.sink.layout, c.layout);
-            EXPECT_EQ(d.sink.rows, spec.height);
+            EXPECT_EQ(d.sink.rows, recipe.height);
             EXPECT_TRUE(d.sink.rowsInOrder);
             if (c.colorType == PNG_COLOR_TYPE_RGB && c.bitDepth == 8) {
-                for (int y = 0; y < spec.height; ++y)
-                    for (int x = 0; x < spec.width; ++x)
-                        ASSERT_EQ(d.sink.at(x, y)[1], sampleAt(spec, x, y, 1)) << x << "," << y;
+                for (int y = 0; y < recipe.height; ++y)
+                    for (int x = 0; x < recipe.width; ++x)
+                        ASSERT_EQ(d.sink.at(x, y)[1], sampleAt(recipe, x, y, 1)) << x << "," << y;
             }
             if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
                 const Rgba p = d.sink.at(3, 2);
-                const unsigned index = sampleAt(spec, 3, 2, 0);
+                const unsigned index = sampleAt(recipe, 3, 2, 0);
                 const std::uint8_t alpha[4] = {255, 128, 0, 255};
                 EXPECT_EQ(p[3], alpha[index]);
             }
@@ -158,17 +158,17 @@ TEST(PngDecoder, EveryColourTypeAndDepth) {
 
 // 16-bit samples reach the sink whole, in the machine's byte order.
 TEST(PngDecoder, SixteenBitSamplesAtFullPrecision) {
-    PngSpec spec;
-    spec.bitDepth = 16;
-    const Bytes png = pngOf(spec);
+    PngRecipe recipe;
+    recipe.bitDepth = 16;
+    const Bytes png = pngOf(recipe);
     const File file = fileOf(png);
     DeepSink sink;
     ASSERT_FALSE(decode::decodePng(file.get(), ordinaryRequest(), sink));
     ASSERT_EQ(sink.layout, decode::SamplesRgb16);
-    ASSERT_EQ(sink.samples.size(), std::size_t(spec.width * spec.height * 3));
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
-            ASSERT_EQ(sink.samples[std::size_t((y * spec.width + x) * 3 + 2)], sampleAt(spec, x, y, 2)) << x << "," << y;
+    ASSERT_EQ(sink.samples.size(), std::size_t(recipe.width * recipe.height * 3));
+    for (int y = 0; y < recipe.height; ++y)
+        for (int x = 0; x < recipe.width; ++x)
+            ASSERT_EQ(sink.samples[std::size_t((y * recipe.width + x) * 3 + 2)], sampleAt(recipe, x, y, 2)) << x << "," << y;
 }
 
 // gAMA gives the transfer unless sRGB (or iCCP) says sRGB or the gamma is
@@ -183,11 +183,11 @@ TEST(PngDecoder, GammaAndOrientationChunks) {
     const Case cases[] = {{0, false, 0, true},       {1.0, false, 6, false},   {0.5, false, 3, false},
                           {0.45455, false, 2, true}, {0.45455, true, 8, true}};
     for (const Case& c : cases) {
-        PngSpec spec;
-        spec.gamma = c.gamma;
-        spec.srgb = c.srgb;
-        spec.orientation = c.orientation;
-        const Decoded d = decodeBytes(decode::decodePng, pngOf(spec));
+        PngRecipe recipe;
+        recipe.gamma = c.gamma;
+        recipe.srgb = c.srgb;
+        recipe.orientation = c.orientation;
+        const Decoded d = decodeBytes(decode::decodePng, pngOf(recipe));
         ASSERT_FALSE(d.failure);
         EXPECT_EQ(d.sink.shape.transfer.srgb, c.wantSrgb) << c.gamma;
         if (!c.wantSrgb) {
@@ -201,11 +201,11 @@ TEST(PngDecoder, GammaAndOrientationChunks) {
 // is printed; cut after it, it imports whole.
 TEST(PngDecoder, CutFilesAreRefusedSilently) {
     for (bool interlaced : {false, true}) {
-        PngSpec spec;
-        spec.width = 64;
-        spec.height = 40;
-        spec.interlaced = interlaced;
-        const Bytes png = pngOf(spec);
+        PngRecipe recipe;
+        recipe.width = 64;
+        recipe.height = 40;
+        recipe.interlaced = interlaced;
+        const Bytes png = pngOf(recipe);
         const std::size_t pixelsEnd = endOfPixels(png);
         ASSERT_GT(pixelsEnd, 100u);
         for (std::size_t size = 1; size < png.size(); size += (size < 80 ? 1 : 7)) {
@@ -223,9 +223,9 @@ TEST(PngDecoder, CutFilesAreRefusedSilently) {
 // A bad checksum on a critical chunk is damage; on an ancillary one it is
 // ignored, silently.
 TEST(PngDecoder, ChecksumsOfChunks) {
-    PngSpec spec;
-    spec.gamma = 0.45455;
-    Bytes png = pngOf(spec);
+    PngRecipe recipe;
+    recipe.gamma = 0.45455;
+    Bytes png = pngOf(recipe);
     Bytes badGamma = png, badData = png;
     const auto find = [&](const char* type) {
         return static_cast<std::size_t>(std::search(png.begin(), png.end(), type, type + 4) - png.begin());
@@ -244,11 +244,11 @@ TEST(PngDecoder, ChecksumsOfChunks) {
 
 // More than libpng's own million rows: taken, up to the request's limit.
 TEST(PngDecoder, TallPicturesPastLibpngsRowLimit) {
-    PngSpec spec;
-    spec.width = 1;
-    spec.height = 1'100'000;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    const Bytes png = pngOf(spec);
+    PngRecipe recipe;
+    recipe.width = 1;
+    recipe.height = 1'100'000;
+    recipe.colorType = PNG_COLOR_TYPE_GRAY;
+    const Bytes png = pngOf(recipe);
     ASSERT_FALSE(png.empty());
     const Decoded d = decodeBytes(decode::decodePng, png);
     ASSERT_FALSE(d.failure);
@@ -262,12 +262,12 @@ TEST(PngDecoder, TallPicturesPastLibpngsRowLimit) {
 // needing more memory than the library may take, is refused before any
 // pixel, at once and with little memory.
 TEST(PngDecoder, BombsAreTooLargeAtOnce) {
-    PngSpec spec;
-    spec.width = 64;
-    spec.height = 64;
-    spec.bitDepth = 16;
-    spec.colorType = PNG_COLOR_TYPE_RGBA;
-    Bytes png = pngOf(spec);
+    PngRecipe recipe;
+    recipe.width = 64;
+    recipe.height = 64;
+    recipe.bitDepth = 16;
+    recipe.colorType = PNG_COLOR_TYPE_RGBA;
+    Bytes png = pngOf(recipe);
     Bytes huge = png;
     // IHDR's width and height at bytes 16 and 20: 100000 x 100000, checksum left wrong on purpose
     // would be damage, so the checksum is made right.
@@ -295,7 +295,7 @@ TEST(PngDecoder, BombsAreTooLargeAtOnce) {
     EXPECT_EQ(decodeBytes(decode::decodePng, lying, limited).failure, DecodeTooLarge);
     EXPECT_LT(decodePeakMegabytes(decode::decodePng, lying, limited), 20);
 
-    PngSpec interlaced = spec;
+    PngRecipe interlaced = recipe;
     interlaced.interlaced = true;
     interlaced.width = 1000;
     interlaced.height = 1000;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "LibspectrumTape.h"
+#include "TapeBlocksRead.h"
 #include "model/Picture.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "LibspectrumTape.h"
+#include "TapeBlocksRead.h"
 #include "TempDir.h"
 #include "tape/PictureTape.h"
 #include "files/Writers.h"

@@ -17,7 +17,7 @@ namespace {
 // A TIFF written by libtiff itself, its tags set by the caller, the rows
 // given as raw samples (one strip of rows each call of TIFFWriteScanline,
 // or tiles when tiled).
-struct TiffSpec {
+struct TiffRecipe {
     std::uint32_t width = 4, height = 3;
     std::uint16_t samples = 3, bits = 8, photometric = PHOTOMETRIC_RGB;
     std::uint16_t compression = COMPRESSION_NONE;
@@ -35,7 +35,7 @@ std::uint32_t sampleAt(std::uint32_t x, std::uint32_t y, std::uint32_t c, std::u
     return bits == 16 ? v * 257 + c : bits == 8 ? v : v % (1u << bits);
 }
 
-Bytes writeTiff(const TiffSpec& s, const std::function<std::uint32_t(std::uint32_t, std::uint32_t, std::uint32_t)>& sample) {
+Bytes writeTiff(const TiffRecipe& s, const std::function<std::uint32_t(std::uint32_t, std::uint32_t, std::uint32_t)>& sample) {
     TempDir dir;
     const std::string name = dir.file("picture.tif");
     TIFF* tiff = TIFFOpen(name.c_str(), "w");
@@ -98,7 +98,7 @@ Bytes writeTiff(const TiffSpec& s, const std::function<std::uint32_t(std::uint32
     return readBytes(name);
 }
 
-Bytes writeTiff(const TiffSpec& s) {
+Bytes writeTiff(const TiffRecipe& s) {
     return writeTiff(s, [&](std::uint32_t x, std::uint32_t y, std::uint32_t c) { return sampleAt(x, y, c, s.bits); });
 }
 
@@ -133,15 +133,15 @@ TEST(TiffDecoderTest, ScanlinePicturesKeepEverySample) {
     };
     for (const Case& c : cases)
         for (std::uint16_t compression : {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE, COMPRESSION_PACKBITS}) {
-            TiffSpec spec;
-            spec.width = 7;
-            spec.height = 5;
-            spec.samples = c.samples;
-            spec.bits = c.bits;
-            spec.photometric = c.photometric;
-            spec.extraSamples = c.extra;
-            spec.compression = compression;
-            const Decoded d = decodeTiff(writeTiff(spec));
+            TiffRecipe recipe;
+            recipe.width = 7;
+            recipe.height = 5;
+            recipe.samples = c.samples;
+            recipe.bits = c.bits;
+            recipe.photometric = c.photometric;
+            recipe.extraSamples = c.extra;
+            recipe.compression = compression;
+            const Decoded d = decodeTiff(writeTiff(recipe));
             ASSERT_EQ(d.failure, std::nullopt) << c.name << " " << compression;
             EXPECT_EQ(d.sink.layout, c.layout) << c.name;
             ASSERT_EQ(d.sink.shape.width, 7);
@@ -169,11 +169,11 @@ TEST(TiffDecoderTest, SixteenBitSamplesKeepTheirLowByte) {
         }
         std::uint16_t first = 0;
     } sink;
-    TiffSpec spec;
-    spec.samples = 1;
-    spec.bits = 16;
-    spec.photometric = PHOTOMETRIC_MINISBLACK;
-    const File file = fileOf(writeTiff(spec, [](std::uint32_t, std::uint32_t, std::uint32_t) { return 0x1234u; }));
+    TiffRecipe recipe;
+    recipe.samples = 1;
+    recipe.bits = 16;
+    recipe.photometric = PHOTOMETRIC_MINISBLACK;
+    const File file = fileOf(writeTiff(recipe, [](std::uint32_t, std::uint32_t, std::uint32_t) { return 0x1234u; }));
     ASSERT_EQ(decode::decodeTiff(file.get(), ordinaryRequest(), sink), std::nullopt);
     EXPECT_EQ(sink.first, 0x1234);
 }
@@ -181,14 +181,14 @@ TEST(TiffDecoderTest, SixteenBitSamplesKeepTheirLowByte) {
 // White-is-zero grey is turned round; associated alpha (stated, or an extra
 // sample of no stated kind, as libtiff takes it) is made straight.
 TEST(TiffDecoderTest, MinIsWhiteAndPremultipliedAlphaComeOutStraight) {
-    TiffSpec white;
+    TiffRecipe white;
     white.samples = 1;
     white.photometric = PHOTOMETRIC_MINISWHITE;
     Decoded d = decodeTiff(writeTiff(white, [](std::uint32_t x, std::uint32_t, std::uint32_t) { return x * 60; }));
     ASSERT_EQ(d.failure, std::nullopt);
     for (int x = 0; x < 4; ++x) EXPECT_EQ(d.sink.at(x, 1), (Rgba{std::uint8_t(255 - x * 60), std::uint8_t(255 - x * 60), std::uint8_t(255 - x * 60), 255}));
     for (std::uint16_t kind : {EXTRASAMPLE_ASSOCALPHA, EXTRASAMPLE_UNSPECIFIED}) {
-        TiffSpec premultiplied;
+        TiffRecipe premultiplied;
         premultiplied.samples = 4;
         premultiplied.extraSamples = {kind};
         // Straight (200, 100, 50) at alpha 128, and a clear pixel, premultiplied.
@@ -218,14 +218,14 @@ TEST(TiffDecoderTest, OtherKindsComeThroughTheRgbaReader) {
     }
     struct Case {
         std::string name;
-        TiffSpec spec;
+        TiffRecipe recipe;
         std::function<Rgba(std::uint32_t, std::uint32_t)> want;
     };
     const auto rgb8 = [](std::uint32_t x, std::uint32_t y) {
         return Rgba{std::uint8_t(sampleAt(x, y, 0, 8)), std::uint8_t(sampleAt(x, y, 1, 8)), std::uint8_t(sampleAt(x, y, 2, 8)), 255};
     };
     std::vector<Case> cases;
-    TiffSpec palette;
+    TiffRecipe palette;
     palette.width = 9;
     palette.height = 7;
     palette.samples = 1;
@@ -235,7 +235,7 @@ TEST(TiffDecoderTest, OtherKindsComeThroughTheRgbaReader) {
                          const std::uint32_t i = sampleAt(x, y, 0, 8);
                          return Rgba{std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7 % 256), 255};
                      }});
-    TiffSpec bilevel = palette;
+    TiffRecipe bilevel = palette;
     bilevel.bits = 1;
     bilevel.photometric = PHOTOMETRIC_MINISBLACK;
     bilevel.colorMap.clear();
@@ -243,32 +243,32 @@ TEST(TiffDecoderTest, OtherKindsComeThroughTheRgbaReader) {
                          const std::uint8_t v = sampleAt(x, y, 0, 1) ? 255 : 0;
                          return Rgba{v, v, v, 255};
                      }});
-    TiffSpec tiled;
+    TiffRecipe tiled;
     tiled.width = 40;
     tiled.height = 37;
     tiled.tile = 16;
     cases.push_back({"tiled RGB", tiled, rgb8});
-    TiffSpec planes;
+    TiffRecipe planes;
     planes.width = 9;
     planes.height = 7;
     planes.planar = PLANARCONFIG_SEPARATE;
     cases.push_back({"separate planes", planes, rgb8});
-    TiffSpec tiledPlanes = tiled;
+    TiffRecipe tiledPlanes = tiled;
     tiledPlanes.planar = PLANARCONFIG_SEPARATE;
     cases.push_back({"tiled separate planes", tiledPlanes, rgb8});
     for (Case& c : cases)
         for (std::uint16_t orientation : {0, 3, 6}) {
-            c.spec.orientation = orientation;
-            c.spec.rowsPerStrip = 3;
-            const Decoded d = decodeTiff(writeTiff(c.spec));
+            c.recipe.orientation = orientation;
+            c.recipe.rowsPerStrip = 3;
+            const Decoded d = decodeTiff(writeTiff(c.recipe));
             ASSERT_EQ(d.failure, std::nullopt) << c.name;
             EXPECT_EQ(d.sink.layout, decode::SamplesRgba8) << c.name;
             EXPECT_EQ(d.sink.shape.orientation, orientation ? orientation : 1) << c.name;
-            ASSERT_EQ(d.sink.shape.width, int(c.spec.width));
-            ASSERT_EQ(d.sink.shape.height, int(c.spec.height));
+            ASSERT_EQ(d.sink.shape.width, int(c.recipe.width));
+            ASSERT_EQ(d.sink.shape.height, int(c.recipe.height));
             EXPECT_TRUE(d.sink.rowsInOrder);
-            for (std::uint32_t y = 0; y < c.spec.height; ++y)
-                for (std::uint32_t x = 0; x < c.spec.width; ++x)
+            for (std::uint32_t y = 0; y < c.recipe.height; ++y)
+                for (std::uint32_t x = 0; x < c.recipe.width; ++x)
                     ASSERT_EQ(d.sink.at(int(x), int(y)), c.want(x, y)) << c.name << " " << orientation << " " << x << "," << y;
         }
 }
@@ -276,9 +276,9 @@ TEST(TiffDecoderTest, OtherKindsComeThroughTheRgbaReader) {
 // The Orientation tag is handed on, the rows left as stored.
 TEST(TiffDecoderTest, OrientationTagIsHandedOn) {
     for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
-        TiffSpec spec;
-        spec.orientation = orientation;
-        const Decoded d = decodeTiff(writeTiff(spec));
+        TiffRecipe recipe;
+        recipe.orientation = orientation;
+        const Decoded d = decodeTiff(writeTiff(recipe));
         ASSERT_EQ(d.failure, std::nullopt);
         EXPECT_EQ(d.sink.shape.orientation, orientation);
         EXPECT_EQ(d.sink.at(1, 0)[0], sampleAt(1, 0, 0, 8));
@@ -330,11 +330,11 @@ Bytes greyDirectoryFirst(std::uint32_t width, std::uint32_t height, const Bytes&
 }  // namespace
 
 TEST(TiffDecoderTest, CutFilesAreRefused) {
-    TiffSpec lzw;
+    TiffRecipe lzw;
     lzw.width = 30;
     lzw.height = 20;
     lzw.compression = COMPRESSION_LZW;
-    TiffSpec tiled;
+    TiffRecipe tiled;
     tiled.width = 40;
     tiled.height = 37;
     tiled.tile = 16;
@@ -366,7 +366,7 @@ TEST(TiffDecoderTest, NothingReachesStandardError) {
     const std::string printed = standardErrorOf([&] {
         strangeResult = decodeTiff(strange).failure;
         for (std::size_t size = 0; size < strange.size(); size += 7) (void)decodeTiff(cut(strange, size));
-        TiffSpec lzw;
+        TiffRecipe lzw;
         lzw.compression = COMPRESSION_LZW;
         const Bytes whole = writeTiff(lzw);
         for (std::size_t size = 0; size < whole.size(); ++size) (void)decodeTiff(cut(whole, size));
