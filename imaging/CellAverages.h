@@ -15,7 +15,7 @@ namespace imaging {
 
 struct CellAverages {
     std::array<LinearRgb, zx::CellCount> linear;  // cell order
-    // Part of the cell the picture's visible pixels cover, 0..1: 0 where
+    // How much of the cell the picture's visible pixels cover, 0..1: 0 where
     // the cell is all pad bar or all transparent.
     std::array<float, zx::CellCount> coverage;
 };
