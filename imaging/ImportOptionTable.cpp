@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace imaging {
 
@@ -20,11 +22,38 @@ auto adjustment(Options& o, ImportField field) -> decltype(&o.strength) {
     }
 }
 
+#if __cpp_lib_to_chars >= 201611L
 std::string shortest(double value) {
     char text[32];
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);
     return error == std::errc{} ? std::string(text, end) : std::string();
 }
+
+std::from_chars_result parseNumber(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value);
+}
+#else
+// A library without the floating-point charconv (emscripten's libc++): the
+// fewest digits that read back as the value, and strtod on the same
+// plain decimal text from_chars takes (no space, '+', hex, inf or nan).
+std::string shortest(double value) {
+    char text[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+std::from_chars_result parseNumber(const char* first, const char* last, double& value) {
+    const std::string text(first, last);
+    const bool plain = !text.empty() && text.find_first_not_of("0123456789.-eE") == std::string::npos;
+    char* stop = nullptr;
+    if (plain) value = std::strtod(text.c_str(), &stop);
+    if (!plain || stop == text.c_str()) return {first, std::errc::invalid_argument};
+    return {first + (stop - text.c_str()), std::errc{}};
+}
+#endif
 
 }  // namespace
 
@@ -75,7 +104,7 @@ std::optional<double> parseImportValue(const ImportOptionRow& row, std::string_v
         const auto result = std::from_chars(text.data(), end, index);
         value = index;
         return result;
-    }() : std::from_chars(text.data(), end, value);
+    }() : parseNumber(text.data(), end, value);
     if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
     if (!(value >= row.minimum && value <= row.maximum)) return std::nullopt;
     return value;
