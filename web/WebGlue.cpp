@@ -65,7 +65,8 @@ struct Painter {
     std::string tables = pageTables();
     std::unique_ptr<decode::CellSink> cells;
     std::unique_ptr<decode::PreviewSink> preview;
-    imaging::CellIndices previewCells{};
+    Picture previewPicture;
+    Renderer previewRenderer{previewPicture};
 };
 
 Painter* painter = nullptr;
@@ -240,12 +241,17 @@ EMSCRIPTEN_KEEPALIVE void muravaRows(int sink, const std::uint8_t* rgba, int wid
     }
 }
 
-// The dialog's live preview: the reduced copy converted with the choices;
-// returns the 768 palette indices.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* muravaPreviewCells() {
+// The dialog's live preview: the reduced copy converted with the choices
+// into a picture of its own, which muravaPreviewRender draws in either view.
+EMSCRIPTEN_KEEPALIVE void muravaPreviewConvert() {
     Painter& p = *painter;
-    p.previewCells = imaging::convertPicture(p.preview->copy().view(), p.choices.importOptions);
-    return p.previewCells.data();
+    setCellIndices(p.previewPicture, imaging::convertPicture(p.preview->copy().view(), p.choices.importOptions));
+}
+EMSCRIPTEN_KEEPALIVE const Pixel* muravaPreviewRender(int zx) {
+    Painter& p = *painter;
+    p.previewRenderer.viewMode = zx ? ViewZx : ViewIndexed;
+    p.previewRenderer.redrawView();
+    return p.previewRenderer.renderImage().pixels.data();
 }
 // The reduced copy itself, RGBA, for the dialog's thumbnail.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* muravaPreviewPixels() { return painter->preview->copy().rgba.data(); }
