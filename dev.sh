@@ -4,6 +4,8 @@
 #   ./dev.sh test    install what is missing, build, run every test
 #   ./dev.sh bench   build and run the benchmarks
 #   ./dev.sh package build the Debian package murava_VERSION_ARCH.deb in build-package/
+#   ./dev.sh web     install what is missing, build the page into build-web/site/, serve it
+#                    on http://127.0.0.1:8000/ (PORT=N ./dev.sh web for another port)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,6 +21,7 @@ packages=(
   ffmpeg imagemagick libjpeg-turbo-progs webp  # clips the tests make; the decoders' reference tools
   xvfb xauth desktop-file-utils openbox xclip x11-utils x11-apps xdotool
   dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info
+  emscripten chromium nodejs  # the page: its WebAssembly, the browser its tests drive
 )
 
 install_missing() {
@@ -35,6 +38,35 @@ install_missing() {
 }
 
 jobs=$(nproc)
+
+# The page: the core's rooms in WebAssembly (Debian's emscripten finds its
+# acorn through NODE_PATH; its output runs under Node with fetch off), and the
+# page's files beside them in build-web/site/.
+web_build() {
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch"
+  NODE_PATH=/usr/share/nodejs cmake --build build-web -j "$jobs"
+}
+
+# The tests' browser driver, as package-lock.json pins it. Node's own npm
+# where it has one; Debian's package otherwise.
+npm_install() {
+  if ! command -v npm >/dev/null; then
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends npm
+  fi
+  [ -d node_modules/playwright-core ] && [ node_modules/.package-lock.json -nt package-lock.json ] && return 0
+  npm ci --no-audit --no-fund
+}
+
+# The page in headless Chromium against the converter of the plain tree.
+page_tests() {
+  npm_install
+  timeout 900 env MURAVA_SITE=build-web/site MURAVA_CONVERT=build/convert/murava-convert \
+    node --test web/tests/ | tee build-web/page-tests.log
+  summary+=("$(sed -n 's/^# pass \([0-9]*\)/page: \1 passed/p' build-web/page-tests.log), $(sed -n 's/^# fail \([0-9]*\)/\1 failed/p' build-web/page-tests.log)")
+}
 
 build() {  # build dir, extra cmake arguments...
   local dir=$1; shift
@@ -87,6 +119,10 @@ case "${1:-}" in
     install_missing
     build build
     run_tests build plain
+    echo "== the WebAssembly rooms under Node, and the page in headless Chromium"
+    web_build
+    run_tests build-web wasm
+    page_tests
     echo "== again with AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-asan -DMURAVA_SANITIZE=ON -DMURAVA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan sanitized
@@ -114,8 +150,13 @@ case "${1:-}" in
     install_missing
     package
     ;;
+  web)
+    install_missing
+    web_build
+    exec node web/serve.mjs build-web/site "${PORT:-8000}"
+    ;;
   *)
-    sed -n '2,6p' "$0"
+    sed -n '2,8p' "$0"
     exit 2
     ;;
 esac
