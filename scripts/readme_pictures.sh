@@ -6,8 +6,10 @@
 #   import.png   the import dialog on a photograph
 #   strip.png    two photographs: the original, the mrv view, the ZX view
 #   emulator.png the tape the converter wrote, loaded by Fuse with the OpenSE BASIC ROM
+#   browser.png  the page (WEB_SITE, default build-web/site) in headless Chromium with the same picture
 # Needs xvfb, x11-apps (xwd), imagemagick, xdotool, fuse-emulator-sdl and
-# opense-basic. The photographs are two of scikit-image's sample photographs:
+# opense-basic; the page's picture needs chromium and the npm packages
+# ./dev.sh test installs. The photographs are two of scikit-image's sample photographs:
 # the astronaut Eileen Collins (NASA, public domain) and a coffee cup (CC0, by
 # Rachel Michetti), taken from the Debian package python3-skimage (fetched
 # with apt-get download when it is not installed).
@@ -89,7 +91,12 @@ SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash 
   kill $pid
 ' emulator "$rom" "$work/coffee.tap" "$work/emulator.png"
 
-for picture in window import strip emulator; do
+# The same picture in the page, opened as a user opens it.
+site=$(realpath -m "${WEB_SITE:-build-web/site}")
+[ -f "$site/murava.wasm" ] || { echo "no page in $site (./dev.sh web builds it)" >&2; exit 1; }
+node scripts/page_screenshot.mjs "$site" "$work/astronaut.mrv" "$work/browser.png"
+
+for picture in window import strip emulator browser; do
   convert "$work/$picture.png" -strip -define png:compression-level=9 "$out/$picture.png"
   echo "wrote $out/$picture.png"
 done

@@ -240,10 +240,12 @@ function canvasPoint(e) {
 }
 
 function wireCanvas() {
+  // A pointer over a menu or anything else laid on the canvas is not over it.
   window.addEventListener('pointermove', (e) => {
     if (openDialogs.length) return;
     const [x, y] = canvasPoint(e);
-    core._muravaMouseMoved(x, y, heldButtons(e));
+    if (e.target === canvas || canvas.hasPointerCapture(e.pointerId)) core._muravaMouseMoved(x, y, heldButtons(e));
+    else core._muravaMouseLeft(x, y, heldButtons(e));
   });
   window.addEventListener('pointerdown', (e) => {
     if (openDialogs.length || e.target !== canvas) return;
@@ -290,7 +292,7 @@ function withString(text, use) {
 // name, so the core's messages name it as the user knows it.
 async function putFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
-  const name = file.name.replace(/[\/\0]/g, '_') || 'file';
+  const name = fileName(file);
   for (const old of core.FS.readdir(workFolder)) if (old !== '.' && old !== '..') core.FS.unlink(`${workFolder}/${old}`);
   core.FS.writeFile(`${workFolder}/${name}`, bytes);
   return name;
@@ -303,24 +305,23 @@ const importForm = (name) => {
   return row ? row.as : ImportPicture;
 };
 
+const fileName = (file) => file.name.replace(/[\/\0]/g, '_') || 'file';
+
 // Open reads .mrv and .atr; any other file is imported, as a dropped one is.
 async function openFile(file) {
+  if (!opens(fileName(file))) return importFile(file);
   const name = await putFile(file);
-  if (withString(name, (p) => core._muravaOpen(p))) { updateMarks(); return; }
-  await importNamed(file, name);
+  withString(name, (p) => core._muravaOpen(p));
+  updateMarks();
 }
 
+// Screens and tapes are read by the core from the working folder; pictures
+// are decoded by the browser.
 async function importFile(file) {
-  const name = await putFile(file);
-  await importNamed(file, name);
-}
-
-async function importNamed(file, name) {
-  if (importForm(name) !== ImportPicture) {
-    withString(name, (p) => core._muravaImportAttributes(p));
-    return;
-  }
-  await importPicture(file, name);
+  const name = fileName(file);
+  if (importForm(name) === ImportPicture) return importPicture(file, name);
+  await putFile(file);
+  withString(name, (p) => core._muravaImportAttributes(p));
 }
 
 let lastSaveName = 'picture', lastSaveRow = 0;
@@ -356,32 +357,59 @@ function download(name, bytes) {
 
 // ---- Import of a picture: the browser decodes, the core converts ----
 
-const StripRows = 64;
 const RowFailure = { NotPicture: 1, Damaged: 2, TooLarge: 3 };
 const MostPixels = 2 ** 28;
 
-async function decodePicture(blob) {
-  // Straight alpha and the file's own colour values, as the desktop reads them.
-  return createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+// The browser decodes the picture in a worker (decoder-worker.js), which
+// sends its rows in strips, each its own task here; they go into the
+// preview's sink as they come, and are kept for the cells' sink. Null when
+// the browser could not decode it.
+function decodePicture(blob) {
+  return new Promise((resolve) => {
+    const worker = new Worker('decoder-worker.js');
+    const picture = { width: 0, height: 0, strips: [] };
+    let buffer = 0, bufferSize = 0;
+    const finish = (result) => { worker.terminate(); if (buffer) core._free(buffer); resolve(result); };
+    worker.onmessage = ({ data }) => {
+      if (data.failed) return finish(null);
+      if (data.done) return finish(picture);
+      if (data.data) {
+        picture.strips.push(data);
+        if (data.data.length > bufferSize) {
+          if (buffer) core._free(buffer);
+          bufferSize = data.data.length;
+          buffer = core._malloc(bufferSize);
+        }
+        core.HEAPU8.set(data.data, buffer);
+        core._muravaRows(0, buffer, picture.width, data.y, data.rows);
+        return;
+      }
+      picture.width = data.width;
+      picture.height = data.height;
+      if (!data.width || !data.height || data.width * data.height > MostPixels) return finish(picture);
+      core._muravaRowsBegin(0, data.width, data.height);
+    };
+    worker.onerror = () => finish(null);
+    worker.postMessage(blob);
+  });
 }
 
-// The picture's rows into one of the core's sinks, a strip at a time, each
-// strip its own task so the page keeps answering.
-async function feedRows(bitmap, sink) {
-  const width = bitmap.width, height = bitmap.height;
-  const surface = new OffscreenCanvas(width, height);
-  const g = surface.getContext('2d', { willReadFrequently: true });
-  g.drawImage(bitmap, 0, 0);
-  core._muravaRowsBegin(sink, width, height);
-  const strip = Math.max(1, Math.min(height, Math.floor(StripRows * 4096 / Math.max(width, 1))));
-  const buffer = core._malloc(width * strip * 4);
+// A task boundary without the clamping of nested timers.
+const nextTask = () => new Promise((resolve) => {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => resolve();
+  channel.port2.postMessage(0);
+});
+
+// The kept rows into the cells' sink, a strip a task, so the page keeps answering.
+async function feedCells(picture) {
+  core._muravaRowsBegin(1, picture.width, picture.height);
+  const buffer = core._malloc(picture.strips.reduce((most, s) => Math.max(most, s.data.length), 0));
   try {
-    for (let y = 0; y < height; y += strip) {
-      const rows = Math.min(strip, height - y);
-      const data = g.getImageData(0, y, width, rows).data;
-      core.HEAPU8.set(data, buffer);
-      core._muravaRows(sink, buffer, width, y, rows);
-      await new Promise((r) => setTimeout(r, 0));
+    for (const strip of picture.strips) {
+      core.HEAPU8.set(strip.data, buffer);
+      core._muravaRows(1, buffer, picture.width, strip.y, strip.rows);
+      await nextTask();
     }
   } finally {
     core._free(buffer);
@@ -389,23 +417,19 @@ async function feedRows(bitmap, sink) {
 }
 
 async function importPicture(blob, name) {
-  let bitmap;
-  try {
-    bitmap = await decodePicture(blob);
-  } catch (error) {
-    const known = tables.imports.some((f) => f.extensions.split(' ').includes(extensionOf(name)));
-    withString(name, (p) => core._muravaDecodeFailed(p, known ? RowFailure.Damaged : RowFailure.NotPicture));
-    return false;
+  const picture = await decodePicture(blob);
+  const fail = (why) => { withString(name, (p) => core._muravaDecodeFailed(p, why)); return false; };
+  if (!picture) {
+    const known = tables.imports.some((f) => f.extensions.split(' ').includes(extensionOf(name))) || blob.type.startsWith('image/');
+    return fail(known ? RowFailure.Damaged : RowFailure.NotPicture);
   }
-  if (bitmap.width * bitmap.height > MostPixels) {
-    withString(name, (p) => core._muravaDecodeFailed(p, RowFailure.TooLarge));
-    return false;
-  }
-  await feedRows(bitmap, 0);
+  if (picture.width * picture.height > MostPixels) return fail(RowFailure.TooLarge);
+  if (!picture.width || !picture.height) return fail(RowFailure.Damaged);
   if (!await importDialog()) return false;
-  await feedRows(bitmap, 1);
-  bitmap.close();
-  return core._muravaRowsCommit() === 1;
+  await feedCells(picture);
+  const done = core._muravaRowsCommit() === 1;
+  document.dispatchEvent(new CustomEvent('murava-imported', { detail: done }));
+  return done;
 }
 
 // The desktop's import dialog: the choices of the import option table, the

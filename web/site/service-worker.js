@@ -5,7 +5,7 @@
 const Store = 'murava-site';
 const Files = ['./', 'index.html', 'painter.css', 'painter.js', 'murava.js', 'murava.wasm', 'manifest.webmanifest',
   'icons/murava.svg', 'icons/pen.svg', 'icons/pick.svg', 'icons/line.svg', 'icons/fill.svg', 'icons/circle.svg',
-  'icons/undo.svg'];
+  'icons/undo.svg', 'decoder-worker.js'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(Store).then((store) => store.addAll(Files)).then(() => self.skipWaiting()));
