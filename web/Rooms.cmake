@@ -5,6 +5,9 @@
 # Emscripten 3.1.6 output needs Node's fetch off from Node 18 on; the
 # emulator is given by dev.sh:
 #   emcmake cmake -S . -B build-web -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch"
+# Debian's emscripten finds its acorn (for the JavaScript it links) only there.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
 add_subdirectory(imaging)
 add_subdirectory(formats)
 add_subdirectory(tape)

@@ -122,8 +122,8 @@ EMSCRIPTEN_KEEPALIVE void muravaSetColor(int button, int index) {
 }
 EMSCRIPTEN_KEEPALIVE int muravaColor(int button) { return button == 0 ? painter->tools.leftColor : painter->tools.rightColor; }
 
-// The commands without a dialog, as the desktop window runs them; returns
-// what the menu marks: the tool, the view, the grid.
+// The commands without a dialog, as the desktop window runs them; the
+// three after it give what the menu marks: the tool, the view, the grid.
 EMSCRIPTEN_KEEPALIVE void muravaCommand(int id) {
     Painter& p = *painter;
     switch (id) {

@@ -226,8 +226,10 @@ function buildSwatches() {
 
 // Over field 0 the left colour, over field 1 the right one.
 function updateColorTip() {
-  $('left-field').title = `Left:${core._muravaColor(0)}`;
-  $('right-field').title = `Right:${core._muravaColor(1)}`;
+  for (const [id, text] of [['left-field', `Left:${core._muravaColor(0)}`], ['right-field', `Right:${core._muravaColor(1)}`]]) {
+    $(id).title = text;
+    $(id).setAttribute('aria-label', text);
+  }
 }
 
 // ---- The pointer on the canvas, in canvas pixels, as CanvasMouse takes it ----

@@ -134,6 +134,9 @@ test('painting with both buttons, a line, a circle, a fill and undo give the con
   await menu('File', 'New');
   await page.getByRole('button', { name: 'color 5', exact: true }).click();
   await page.getByRole('button', { name: 'color 9', exact: true }).click({ button: 'right' });
+  const status = page.getByRole('status');
+  assert.equal(await status.getByRole('img', { name: 'Left:5' }).count(), 1);
+  assert.equal(await status.getByRole('img', { name: 'Right:9' }).count(), 1);
   await clickCell(3, 4);
   assert.equal(await page.getByRole('status').locator('#status-text').textContent(), '3:4');
   await clickCell(5, 8, 'right');
