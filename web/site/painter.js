@@ -526,12 +526,22 @@ function drawThumbnail(target) {
 
 // ---- Paste and drop ----
 
+// While a file is being read (and its import dialog is up) the page says so
+// on its body (data-busy), for whoever waits on it.
+let busyCount = 0;
+async function busy(work) {
+  if (busyCount++ === 0) document.body.dataset.busy = 'true';
+  try { return await work(); } finally {
+    if (--busyCount === 0) delete document.body.dataset.busy;
+  }
+}
+
 async function pasteCommand() {
   if (!navigator.clipboard || !navigator.clipboard.read) return;
   try {
     for (const item of await navigator.clipboard.read()) {
       const type = item.types.find((t) => t.startsWith('image/'));
-      if (type) { await importPicture(await item.getType(type), 'pasted picture'); return; }
+      if (type) { const blob = await item.getType(type); await busy(() => importPicture(blob, 'pasted picture')); return; }
     }
   } catch (error) { /* no picture, or no permission: nothing to paste */ }
 }
@@ -540,13 +550,13 @@ function wireFiles() {
   $('open-file').addEventListener('change', async (e) => {
     const file = e.target.files[0];
     e.target.value = '';
-    if (file) await openFile(file);
+    if (file) await busy(() => openFile(file));
   });
   $('import-file').accept = ['image/*', ...tables.imports.flatMap((f) => f.extensions.split(' ').map((x) => `.${x}`))].join(',');
   $('import-file').addEventListener('change', async (e) => {
     const file = e.target.files[0];
     e.target.value = '';
-    if (file) await importFile(file);
+    if (file) await busy(() => importFile(file));
   });
   document.addEventListener('dragover', (e) => {
     if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();
@@ -555,7 +565,7 @@ function wireFiles() {
     const files = e.dataTransfer ? [...e.dataTransfer.files] : [];
     if (!files.length) return;
     e.preventDefault();
-    await openFile(files[0]);
+    await busy(() => openFile(files[0]));
     if (files.length === 2) page.statusText('1 more file was left');
     if (files.length > 2) page.statusText(`${files.length - 1} more files were left`);
   });
@@ -566,8 +576,7 @@ function wireFiles() {
     if (!fileItem) return;
     e.preventDefault();
     const file = fileItem.getAsFile();
-    if (file.type.startsWith('image/') && !file.name) await importPicture(file, 'pasted picture');
-    else await openFile(file);
+    await busy(() => (file.type.startsWith('image/') && !file.name ? importPicture(file, 'pasted picture') : openFile(file)));
   });
 }
 

@@ -57,7 +57,11 @@ async function clickCell(x, y, button = 'left') {
   await page.mouse.click(px, py, { button });
 }
 
+// Until the page has read the file it was given.
+const settled = () => page.waitForSelector('body:not([data-busy])', { state: 'attached' });
+
 async function saveAs(name, type) {
+  await settled();
   await menu('File', 'Save');
   const dialog = page.getByRole('dialog', { name: 'Please choose file to save' });
   await dialog.getByLabel('File name:').fill(name);
@@ -303,7 +307,6 @@ async function dropFile(name, bytes) {
 test('a dropped .mrv opens and a dropped picture is imported', async () => {
   const cells = Buffer.alloc(768, 17);
   await dropFile('dropped.mrv', cells);
-  await page.waitForFunction(() => document.getElementById('status-text') !== null);
   assert.deepEqual((await saveAs('dropped', 'mrv indexed (*.mrv)')).bytes, cells);
   const png = testPicture(96, 72);
   writeFileSync(file('drop.png'), png);
