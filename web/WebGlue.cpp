@@ -89,6 +89,8 @@ decode::RowSink* sinkOf(int which) {
 
 }  // namespace
 
+const imaging::ImportOptions& pageImportOptions() { return painter->choices.importOptions; }
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void muravaStart() {

@@ -151,6 +151,14 @@ function buildMenus() {
       });
       popup.append(entry);
     }
+    // The page's own item: the converter's animation tape, after Save.
+    if (menu.title === 'File') {
+      const save = popup.querySelector(`[data-id="${Command.Save}"]`);
+      const tape = element('div', { class: 'menu-item', role: 'menuitem', 'aria-label': 'Save Animation Tape...', tabindex: '-1' },
+        [element('span', { text: 'Save Animation Tape...' }), element('span', { class: 'keys', 'aria-hidden': 'true' })]);
+      tape.addEventListener('click', (e) => { e.stopPropagation(); closeMenus(); $('tape-file').click(); });
+      save.after(tape);
+    }
     // Drop any separator left last (Quit's).
     while (popup.lastChild && popup.lastChild.classList.contains('menu-separator')) popup.lastChild.remove();
     title.addEventListener('click', (e) => {
@@ -524,6 +532,115 @@ function drawThumbnail(target) {
   target.getContext('2d').drawImage(c, 0, 0, width * scale, height * scale);
 }
 
+// ---- The animation tape of a moving picture ----
+
+// The frames as the browser shows them (WebCodecs' ImageDecoder): each
+// frame's display time in seconds, from the sums of the durations before it.
+async function openClip(file) {
+  if (!('ImageDecoder' in self)) return null;
+  try {
+    const byExtension = { gif: 'image/gif', webp: 'image/webp' }[extensionOf(file.name)];
+    const decoder = new ImageDecoder({ data: await file.arrayBuffer(), type: byExtension || file.type });
+    await decoder.tracks.ready;
+    await decoder.completed;
+    const count = decoder.tracks.selectedTrack.frameCount;
+    const times = [], durations = new Map();
+    let width = 0, height = 0, ms = 0;
+    for (let i = 0; i < count; ++i) {
+      const { image } = await decoder.decode({ frameIndex: i });
+      const duration = Math.round((image.duration || 0) / 1000);
+      width = image.displayWidth;
+      height = image.displayHeight;
+      times.push({ start: ms / 1000, end: (ms + duration) / 1000 });
+      ms += duration;
+      durations.set(duration, (durations.get(duration) || 0) + 1);
+      image.close();
+    }
+    // The rate of the most common duration; of equally common ones the shortest.
+    let common = 0, most = 0;
+    for (const [duration, frames] of [...durations].sort((a, b) => a[0] - b[0]))
+      if (frames > most && duration > 0) { common = duration; most = frames; }
+    return { decoder, times, width, height, ownRate: common ? 1000 / common : 0 };
+  } catch (error) {
+    return null;
+  }
+}
+
+function tapeDialog(stem, clip) {
+  return showDialog('Save Animation Tape', (body) => {
+    const field = (label, control) => { control.setAttribute('aria-label', label); return [element('span', { text: label }), control]; };
+    const name = element('input', { type: 'text', value: stem });
+    const fps = element('input', { type: 'number', min: 1, max: 50, step: 1, value: core._muravaTapeOwnRate(clip.ownRate) });
+    const start = element('input', { type: 'number', min: 0, step: 0.1, value: 0 });
+    const duration = element('input', { type: 'number', min: 0, step: 0.1, value: '', placeholder: 'to the end' });
+    const hold = element('input', { type: 'number', min: 0, step: 0.005, value: core._muravaTapeDefaultHold().toFixed(3) });
+    const fit = element('input', { type: 'checkbox' });
+    const machine = element('select');
+    for (const m of ['48', '128']) machine.append(element('option', { value: m, text: m }));
+    body.append(element('div', { class: 'form' }, [
+      ...field('File name:', name), ...field('Frames a second:', fps), ...field('Start:', start), ...field('Duration:', duration),
+      ...field('Hold:', hold), ...field('Fit memory', fit), ...field('Machine:', machine),
+      element('span', { text: 'Import:' }), element('span', { text: 'the choices of the last import' })]));
+    return () => ({ name: name.value.trim() || stem, fps: Math.min(50, Math.max(1, Math.round(Number(fps.value) || 10))),
+      start: Math.max(0, Number(start.value) || 0), startText: start.value || '0',
+      duration: duration.value === '' ? -1 : Math.max(0, Number(duration.value)), hold: Math.max(0, Number(hold.value) || 0),
+      fitMemory: fit.checked, machine: Number(machine.value) });
+  }, [{ text: 'OK', value: true }, { text: 'Cancel', value: false }]);
+}
+
+async function saveAnimationTape(file) {
+  const clipName = fileName(file);
+  const clip = await openClip(file);
+  if (!clip || !clip.times.length) {
+    withString(clipName, (p) => core._muravaDecodeFailed(p, clip ? RowFailure.Damaged : RowFailure.NotPicture));
+    return;
+  }
+  const stem = clipName.replace(/\.[^.]*$/, '');
+  const choice = await tapeDialog(stem, clip);
+  if (!choice) { clip.decoder.close(); return; }
+  // The frames under a progress bar; Cancel stops them.
+  let cancelled = false, bar;
+  const progress = showDialog('Save Animation Tape', (body) => {
+    bar = element('progress', { max: clip.times.length, value: 0, 'aria-label': 'Frames' });
+    body.append(bar);
+  }, [{ text: 'Cancel', value: false }]).then(() => { cancelled = true; });
+  const FrameStop = 2, FrameTake = 1;
+  let need = core._muravaTapeBegin(choice.fps, choice.start, choice.duration, choice.hold, choice.fitMemory ? 1 : 0,
+    clip.width, clip.height, clip.ownRate);
+  const surface = new OffscreenCanvas(clip.width, clip.height);
+  const g = surface.getContext('2d', { willReadFrequently: true });
+  const buffer = core._malloc(clip.width * clip.height * 4);
+  try {
+    for (let i = 0; i < clip.times.length && need !== FrameStop && !cancelled; ++i) {
+      const time = clip.times[i];
+      need = core._muravaTapeWants(time.start, time.end);
+      if (need === FrameTake) {
+        const { image } = await clip.decoder.decode({ frameIndex: i });
+        g.clearRect(0, 0, clip.width, clip.height);
+        g.drawImage(image, 0, 0);
+        image.close();
+        core.HEAPU8.set(g.getImageData(0, 0, clip.width, clip.height).data, buffer);
+        core._muravaTapeFrame(buffer, clip.width, clip.height, time.start, time.end);
+      }
+      bar.value = i + 1;
+      await nextTask();
+    }
+  } finally {
+    core._free(buffer);
+    clip.decoder.close();
+  }
+  if (cancelled) { core._muravaTapeCancel(); return; }
+  openDialogs[openDialogs.length - 1](null);  // the progress box
+  await progress;
+  const name = choice.name.replace(/[\/\0]/g, '_');
+  const written = withString(name, (n) => withString(clipName, (c) => withString(choice.startText,
+    (t) => core._muravaTapeFinish(n, choice.fitMemory ? 1 : 0, choice.machine, c, t))));
+  if (!written) return;
+  const saved = core.UTF8ToString(core._muravaTapeName());
+  download(saved, core.FS.readFile(saved));
+  core.FS.unlink(saved);
+}
+
 // ---- Paste and drop ----
 
 // While a file is being read (and its import dialog is up) the page says so
@@ -553,6 +670,11 @@ function wireFiles() {
     if (file) await busy(() => openFile(file));
   });
   $('import-file').accept = ['image/*', ...tables.imports.flatMap((f) => f.extensions.split(' ').map((x) => `.${x}`))].join(',');
+  $('tape-file').addEventListener('change', async (e) => {
+    const file = e.target.files[0];
+    e.target.value = '';
+    if (file) await busy(() => saveAnimationTape(file));
+  });
   $('import-file').addEventListener('change', async (e) => {
     const file = e.target.files[0];
     e.target.value = '';

@@ -122,7 +122,7 @@ async function pixelsOf(bytes) {
 test('the window has the desktop\'s controls under their names', async () => {
   for (const title of ['File', 'View', 'Draw']) assert.equal(await page.getByRole('menuitem', { name: title, exact: true }).count(), 1);
   const file = page.getByRole('menu', { name: 'File', includeHidden: true });
-  for (const item of ['New', 'Open', 'Import...', 'Paste Picture', 'Save']) assert.equal(await file.getByLabel(item, { exact: true }).count(), 1);
+  for (const item of ['New', 'Open', 'Import...', 'Paste Picture', 'Save', 'Save Animation Tape...']) assert.equal(await file.getByLabel(item, { exact: true }).count(), 1);
   const draw = page.getByRole('menu', { name: 'Draw', includeHidden: true });
   for (const item of ['Undo', 'Pen', 'Pick Color', 'Line', 'Fill', 'Circle']) assert.equal(await draw.getByLabel(item, { exact: true }).count(), 1);
   const names = await page.getByRole('toolbar').getByRole('button').evaluateAll((b) => b.map((e) => e.getAttribute('aria-label')));
@@ -341,5 +341,47 @@ test('the page loads again offline once it has loaded', async () => {
     assert.equal(await page.locator('#swatches').getByRole('button').count(), 72);
   } finally {
     await context.setOffline(false);
+  }
+});
+
+// A GIF from ImageMagick; a lossless animated WebP from libwebp's img2webp.
+function makeClips() {
+  const gif = file('clip.gif');
+  execFileSync('convert', ['-delay', '20', '-size', '96x72', 'gradient:red-blue', 'gradient:green-yellow',
+    'plasma:fractal', '-seed', '3', 'xc:navy', '-loop', '0', gif]);
+  const frames = [0, 1, 2].map((k) => {
+    const name = file(`frame${k}.png`);
+    writeFileSync(name, testPicture(80 + 16 * k, 60));
+    execFileSync('convert', [name, '-resize', '80x60!', name]);
+    return name;
+  });
+  const webp = file('clip.webp');
+  execFileSync('img2webp', ['-loop', '0', '-lossless', '-d', '150', ...frames, '-o', webp]);
+  return [gif, webp];
+}
+
+test('an animated GIF and WebP save the converter\'s animation tapes, with its defaults and with options', async () => {
+  const cases = [
+    [[], []],
+    [[['Frames a second:', '7'], ['Hold:', '0.03'], ['Machine:', '128'], ['Fit memory', true], ['Start:', '0.2']],
+      ['--fps', '7', '--hold', '0.03', '--machine', '128', '--fit-memory', '--start', '0.2']],
+  ];
+  for (const clip of makeClips()) {
+    const clipName = clip.slice(clip.lastIndexOf('/') + 1);
+    for (const [fields, args] of cases) {
+      await chooseFile('Save Animation Tape...', clipName, readFileSync(clip));
+      const dialog = page.getByRole('dialog', { name: 'Save Animation Tape' });
+      await dialog.waitFor();
+      for (const [label, value] of fields) {
+        const control = dialog.getByLabel(label, { exact: true });
+        if (value === true) await control.check();
+        else if (label === 'Machine:') await control.selectOption(value);
+        else await control.fill(value);
+      }
+      const [download] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: 'OK' }).click()]);
+      assert.equal(download.suggestedFilename(), 'clip.tap');
+      runConvert(...args, clip, file('expected-clip.tap'));
+      assert.deepEqual(readFileSync(await download.path()), readFileSync(file('expected-clip.tap')), `${clipName} with ${args.join(' ')}`);
+    }
   }
 });
