@@ -374,7 +374,7 @@ const MostPixels = 2 ** 28;
 // sends its rows in strips, each its own task here; they go into the
 // preview's sink as they come, and are kept for the cells' sink. Null when
 // the browser could not decode it.
-function decodePicture(blob) {
+function decodePicture(blob, type) {
   return new Promise((resolve) => {
     const worker = new Worker('decoder-worker.js');
     const picture = { width: 0, height: 0, strips: [] };
@@ -400,8 +400,18 @@ function decodePicture(blob) {
       core._muravaRowsBegin(0, data.width, data.height);
     };
     worker.onerror = () => finish(null);
-    worker.postMessage(blob);
+    worker.postMessage({ blob, type });
   });
+}
+
+// The picture form the file's first bytes sign, as the core tells it.
+async function pictureType(blob) {
+  const head = new Uint8Array(await blob.slice(0, 16).arrayBuffer());
+  const pointer = core._malloc(head.length || 1);
+  core.HEAPU8.set(head, pointer);
+  const type = core.UTF8ToString(core._muravaPictureType(pointer, head.length));
+  core._free(pointer);
+  return type;
 }
 
 // A task boundary without the clamping of nested timers.
@@ -427,12 +437,11 @@ async function feedCells(picture) {
 }
 
 async function importPicture(blob, name) {
-  const picture = await decodePicture(blob);
+  const type = await pictureType(blob);
+  const picture = await decodePicture(blob, type);
   const fail = (why) => { withString(name, (p) => core._muravaDecodeFailed(p, why)); return false; };
-  if (!picture) {
-    const known = tables.imports.some((f) => f.extensions.split(' ').includes(extensionOf(name))) || blob.type.startsWith('image/');
-    return fail(known ? RowFailure.Damaged : RowFailure.NotPicture);
-  }
+  // A file with a picture's signature that the browser cannot decode is damaged.
+  if (!picture) return fail(type ? RowFailure.Damaged : RowFailure.NotPicture);
   if (picture.width * picture.height > MostPixels) return fail(RowFailure.TooLarge);
   if (!picture.width || !picture.height) return fail(RowFailure.Damaged);
   if (!await importDialog()) return false;

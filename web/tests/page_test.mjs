@@ -219,7 +219,7 @@ test('Open reads .mrv and .atr and refuses damaged ones with the desktop\'s mess
 });
 
 // A picture with every kind of colour and a transparent corner.
-function testPicture(width, height) {
+function testPicture(width, height, gradedAlpha = false) {
   const rgba = Buffer.alloc(width * height * 4);
   for (let y = 0; y < height; ++y)
     for (let x = 0; x < width; ++x) {
@@ -227,7 +227,7 @@ function testPicture(width, height) {
       rgba[k] = (x * 255 / (width - 1)) | 0;
       rgba[k + 1] = (y * 255 / (height - 1)) | 0;
       rgba[k + 2] = ((x ^ y) * 37) & 255;
-      rgba[k + 3] = x < width / 8 && y < height / 8 ? 0 : 255;
+      rgba[k + 3] = gradedAlpha ? (y * 255 / (height - 1)) | 0 : x < width / 8 && y < height / 8 ? 0 : 255;
     }
   return pngOf(width, height, rgba);
 }
@@ -265,6 +265,16 @@ test('an imported PNG gives the converter\'s cells with the options chosen, and 
   assert.deepEqual((await saveAs('photo', 'mrv indexed (*.mrv)')).bytes, ours.bytes);
   await page.keyboard.press('Control+z');  // the import is one change
   assert.notDeepEqual((await saveAs('undone', 'mrv indexed (*.mrv)')).bytes, ours.bytes);
+});
+
+test('partly transparent pixels keep their colours', async () => {
+  const png = testPicture(256, 192, true);
+  writeFileSync(file('faded.png'), png);
+  await chooseFile('Import...', 'faded.png', png);
+  await importDialogOk([['Fit:', 'Crop to fill'], ['Pad colour:', 12], ['Dither:', 'None'], ['Brightness:', '0'],
+    ['Contrast:', '1'], ['Saturation:', '1'], ['Gamma:', '1']]);
+  runConvert('--pad', '12', file('faded.png'), file('expected-faded.mrv'));
+  assert.deepEqual((await saveAs('faded', 'mrv indexed (*.mrv)')).bytes, readFileSync(file('expected-faded.mrv')));
 });
 
 test('a screen and a tape import their attributes as the converter reads them', async () => {
