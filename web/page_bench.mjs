@@ -64,16 +64,29 @@ try {
   await page.getByRole('menuitem', { name: 'File', exact: true }).click();
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
     page.getByRole('menu', { name: 'File' }).getByLabel('Import...', { exact: true }).click()]);
-  let start = Date.now();
+  // Timed in the page: from the chooser's change to the dialog on screen.
+  await page.evaluate(() => {
+    window.shown = new Promise((resolve) => {
+      let changed = 0;
+      document.getElementById('import-file').addEventListener('change', () => { changed = performance.now(); }, { capture: true, once: true });
+      new MutationObserver((list, observer) => {
+        if (document.querySelector('[role=dialog][aria-label="Import picture"]')) { observer.disconnect(); resolve(performance.now() - changed); }
+      }).observe(document.body, { childList: true, subtree: true });
+    });
+  });
   await chooser.setFiles(pngFile);
   const dialog = page.getByRole('dialog', { name: 'Import picture' });
   await dialog.waitFor();
-  const toDialog = Date.now() - start;
-  const imported = page.evaluate(() => new Promise((resolve) => document.addEventListener('murava-imported', resolve, { once: true })));
-  start = Date.now();
+  const toDialog = Math.round(await page.evaluate(() => window.shown));
+  await page.evaluate(() => {
+    window.imported = new Promise((resolve) => {
+      let start = 0;
+      document.addEventListener('click', () => { start = performance.now(); }, { capture: true, once: true });
+      document.addEventListener('murava-imported', () => resolve(performance.now() - start), { once: true });
+    });
+  });
   await dialog.getByRole('button', { name: 'OK' }).click();
-  await imported;
-  const toCells = Date.now() - start;
+  const toCells = Math.round(await page.evaluate(() => window.imported));
   const longest = await page.evaluate(() => window.longest);
   const importTime = toDialog + toCells;
   console.log(`12 MP PNG: browser decode ${browserDecode.toFixed(0)} ms; import ${importTime} ms ` +

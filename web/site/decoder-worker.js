@@ -8,36 +8,42 @@
 const StripBytes = 1 << 20;
 const StraightTypes = ['image/png', 'image/gif', 'image/bmp', 'image/webp'];
 
-// The decoded frame's own bytes, as the decoder left them: Chromium's
-// conversion to another format on copy goes through premultiplied alpha.
+// The decoded frame's own bytes, as the decoder left them (Chromium's
+// conversion to another format on copy goes through premultiplied alpha),
+// sent in strips; false when this way does not serve.
 async function straightPixels(blob, type) {
-  if (!StraightTypes.includes(type) || !('ImageDecoder' in self) || !await ImageDecoder.isTypeSupported(type)) return null;
+  if (!StraightTypes.includes(type) || !('ImageDecoder' in self) || !await ImageDecoder.isTypeSupported(type)) return false;
   const decoder = new ImageDecoder({ data: await blob.arrayBuffer(), type, premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
   try {
     const { image } = await decoder.decode({ frameIndex: 0 });
     try {
       const layout = { RGBA: [0, 1, 2, 3], RGBX: [0, 1, 2, -1], BGRA: [2, 1, 0, 3], BGRX: [2, 1, 0, -1] }[image.format];
-      if (!layout || image.visibleRect.x || image.visibleRect.y) return null;
+      if (!layout || image.visibleRect.x || image.visibleRect.y) return false;
       const width = image.codedWidth, height = image.codedHeight;
       const raw = new Uint8Array(image.allocationSize());
       const [plane] = await image.copyTo(raw);
-      const data = new Uint8ClampedArray(width * height * 4);
       const [r, g, b, a] = layout;
-      for (let y = 0; y < height; ++y) {
-        let i = plane.offset + y * plane.stride, o = y * width * 4;
-        for (let x = 0; x < width; ++x, i += 4, o += 4) {
-          data[o] = raw[i + r];
-          data[o + 1] = raw[i + g];
-          data[o + 2] = raw[i + b];
-          data[o + 3] = a < 0 ? 255 : raw[i + a];
+      // Each strip made as it is sent, so the page takes one while the next is made.
+      const rowsOf = (first, rows) => {
+        const data = new Uint8ClampedArray(width * rows * 4);
+        for (let y = 0; y < rows; ++y) {
+          let i = plane.offset + (first + y) * plane.stride, o = y * width * 4;
+          for (let x = 0; x < width; ++x, i += 4, o += 4) {
+            data[o] = raw[i + r];
+            data[o + 1] = raw[i + g];
+            data[o + 2] = raw[i + b];
+            data[o + 3] = a < 0 ? 255 : raw[i + a];
+          }
         }
-      }
-      return { width, height, data };
+        return data;
+      };
+      send(width, height, rowsOf);
+      return true;
     } finally {
       image.close();
     }
   } catch (error) {
-    return null;
+    return false;
   } finally {
     decoder.close();
   }
@@ -56,12 +62,7 @@ function send(width, height, rowsOf) {
 }
 
 self.onmessage = async ({ data: { blob, type } }) => {
-  const straight = await straightPixels(blob, type).catch(() => null);
-  if (straight) {
-    const { width, height, data } = straight;
-    send(width, height, (y, rows) => data.slice(y * width * 4, (y + rows) * width * 4));
-    return;
-  }
+  if (await straightPixels(blob, type).catch(() => false)) return;
   let bitmap;
   try {
     bitmap = await createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
