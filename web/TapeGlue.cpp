@@ -5,6 +5,8 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "convert/ClipSampler.h"
 #include "files/FileIo.h"
@@ -15,6 +17,7 @@
 #include "imaging/AttributeDistances.h"
 #include "tape/AnimationTape.h"
 #include "tape/FitMemory.h"
+#include "web/PageChoices.h"
 #include "web/WebHost.h"
 
 namespace {
@@ -26,6 +29,7 @@ struct TapeRun {
 };
 
 TapeRun* run = nullptr;
+std::string tapeName;  // of the tape last written
 
 void showMessage(const FileMessage& message) {
     pageMessage(message.title.data(), static_cast<int>(message.title.size()), message.text.data(),
@@ -33,9 +37,6 @@ void showMessage(const FileMessage& message) {
 }
 
 }  // namespace
-
-// Defined in WebGlue.cpp: the import choices the page remembers.
-const imaging::ImportOptions& pageImportOptions();
 
 extern "C" {
 
@@ -75,7 +76,6 @@ EMSCRIPTEN_KEEPALIVE int muravaTapeFramesMade() { return static_cast<int>(run->s
 // The tape written into the working folder as NAME.tap; its name through
 // muravaTapeName. A clip that gave no frame, or frames that do not fit, show
 // the converter's message.
-std::string tapeName;
 EMSCRIPTEN_KEEPALIVE int muravaTapeFinish(const char* name, int fitMemory, int machine, const char* clipName,
                                           const char* startText) {
     tapeName.clear();

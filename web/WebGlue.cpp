@@ -5,11 +5,12 @@
 // through the functions of WebHost.h.
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/CanvasMouse.h"
 #include "commands/FileCommands.h"
@@ -28,6 +29,7 @@
 #include "tools/ToolState.h"
 #include "tools/ToolTable.h"
 #include "view/Renderer.h"
+#include "web/PageChoices.h"
 #include "web/PageTables.h"
 #include "web/WebHost.h"
 
@@ -72,6 +74,7 @@ struct Painter {
 };
 
 Painter* painter = nullptr;
+std::string savedName;  // of the file last saved
 
 // The new cells and attributes go in as one change the user can undo, as an
 // import does on the desktop.
@@ -166,7 +169,6 @@ EMSCRIPTEN_KEEPALIVE int muravaOpen(const char* name) {
 // forms, then the converter's source forms); the file is written into the
 // working folder under its name with the extension forced. Returns that name
 // through muravaSavedName, empty when nothing was written.
-std::string savedName;
 EMSCRIPTEN_KEEPALIVE int muravaSave(const char* name, int row) {
     Painter& p = *painter;
     savedName.clear();
