@@ -227,6 +227,12 @@ function buildSwatches() {
       core._muravaSetColor(field, i);
       page.showColor(field, i);
     });
+    // A click from the keyboard (no press came first) takes the left colour.
+    swatch.addEventListener('click', (e) => {
+      if (e.detail !== 0) return;
+      core._muravaSetColor(0, i);
+      page.showColor(0, i);
+    });
     swatch.addEventListener('contextmenu', (e) => e.preventDefault());
     holder.append(swatch);
   }
