@@ -94,7 +94,7 @@ SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash 
 # The same picture in the page, opened as a user opens it.
 site=$(realpath -m "${WEB_SITE:-build-web/site}")
 [ -f "$site/murava.wasm" ] || { echo "no page in $site (./dev.sh web builds it)" >&2; exit 1; }
-node scripts/page_screenshot.mjs "$site" "$work/astronaut.mrv" "$work/browser.png"
+node "$(dirname "$0")/page_screenshot.mjs" "$site" "$work/astronaut.mrv" "$work/browser.png"
 
 for picture in window import strip emulator browser; do
   convert "$work/$picture.png" -strip -define png:compression-level=9 "$out/$picture.png"
