@@ -115,6 +115,9 @@ std::string pageTables() {
     out += ",\"opens\":" + list(FileForms, [](const FileForm& form) {
         return form.uses & FormOpens ? quoted(form.extensions) : std::string();
     });
+    out += ",\"videos\":" + list(FileForms, [](const FileForm& form) {
+        return form.uses & FormVideo ? quoted(form.extensions) : std::string();
+    });
     out += ",\"imports\":" + list(FileForms, [](const FileForm& form) {
         return form.uses & FormImports ? "{\"extensions\":" + quoted(form.extensions) + ",\"as\":" +
                                              std::to_string(form.importAs) + "}"

@@ -575,11 +575,54 @@ async function openClip(file) {
     let common = 0, most = 0;
     for (const [duration, frames] of [...durations].sort((a, b) => a[0] - b[0]))
       if (frames > most && duration > 0) { common = duration; most = frames; }
-    return { decoder, times, width, height, ownRate: common ? 1000 / common : 0 };
+    return {
+      width, height, ownRate: common ? 1000 / common : 0,
+      timesFor: () => times,
+      draw: async (g, i) => {
+        const { image } = await decoder.decode({ frameIndex: i });
+        g.clearRect(0, 0, width, height);
+        g.drawImage(image, 0, 0);
+        image.close();
+      },
+      close: () => decoder.close(),
+    };
   } catch (error) {
     return null;
   }
 }
+
+// A video as the browser plays it: frames taken on the tape's own clock,
+// each the picture on display at its time, [start + i / fps, its next).
+async function openVideo(file) {
+  const video = element('video', { muted: '', preload: 'auto', playsinline: '' });
+  const url = URL.createObjectURL(file);
+  const close = () => { video.removeAttribute('src'); video.load(); URL.revokeObjectURL(url); };
+  const ready = await new Promise((resolve) => {
+    video.onloadeddata = () => resolve(true);
+    video.onerror = () => resolve(false);
+    video.src = url;
+  });
+  if (!ready || !video.videoWidth || !(video.duration > 0)) { close(); return null; }
+  const width = video.videoWidth, height = video.videoHeight, length = video.duration;
+  return {
+    width, height, ownRate: 0,
+    timesFor: (choice) => {
+      const times = [];
+      const end = choice.duration < 0 ? length : Math.min(length, choice.start + choice.duration);
+      for (let i = 0; choice.start + i / choice.fps < end - 1e-9; ++i)
+        times.push({ start: choice.start + i / choice.fps, end: Math.min(end, choice.start + (i + 1) / choice.fps) });
+      return times;
+    },
+    draw: async (g, i, time) => {
+      await new Promise((resolve) => { video.onseeked = resolve; video.currentTime = time.start; });
+      g.clearRect(0, 0, width, height);
+      g.drawImage(video, 0, 0, width, height);
+    },
+    close,
+  };
+}
+
+const isVideo = (file) => file.type.startsWith('video/') || tables.videos.some((list) => list.split(' ').includes(extensionOf(file.name)));
 
 function tapeDialog(stem, clip) {
   return showDialog('Save Animation Tape', (body) => {
@@ -605,18 +648,19 @@ function tapeDialog(stem, clip) {
 
 async function saveAnimationTape(file) {
   const clipName = fileName(file);
-  const clip = await openClip(file);
-  if (!clip || !clip.times.length) {
+  const clip = await (isVideo(file) ? openVideo(file) : openClip(file));
+  if (!clip || !clip.timesFor({ start: 0, duration: -1, fps: 10 }).length) {
     withString(clipName, (p) => core._muravaDecodeFailed(p, clip ? RowFailure.Damaged : RowFailure.NotPicture));
     return;
   }
   const stem = clipName.replace(/\.[^.]*$/, '');
   const choice = await tapeDialog(stem, clip);
-  if (!choice) { clip.decoder.close(); return; }
+  if (!choice) { clip.close(); return; }
+  const times = clip.timesFor(choice);
   // The frames under a progress bar; Cancel stops them.
   let cancelled = false, bar;
   const progress = showDialog('Save Animation Tape', (body) => {
-    bar = element('progress', { max: clip.times.length, value: 0, 'aria-label': 'Frames' });
+    bar = element('progress', { max: times.length, value: 0, 'aria-label': 'Frames' });
     body.append(bar);
   }, [{ text: 'Cancel', value: false }]).then(() => { cancelled = true; });
   const FrameStop = 2, FrameTake = 1;
@@ -626,14 +670,11 @@ async function saveAnimationTape(file) {
   const g = surface.getContext('2d', { willReadFrequently: true });
   const buffer = core._malloc(clip.width * clip.height * 4);
   try {
-    for (let i = 0; i < clip.times.length && need !== FrameStop && !cancelled; ++i) {
-      const time = clip.times[i];
+    for (let i = 0; i < times.length && need !== FrameStop && !cancelled; ++i) {
+      const time = times[i];
       need = core._muravaTapeWants(time.start, time.end);
       if (need === FrameTake) {
-        const { image } = await clip.decoder.decode({ frameIndex: i });
-        g.clearRect(0, 0, clip.width, clip.height);
-        g.drawImage(image, 0, 0);
-        image.close();
+        await clip.draw(g, i, time);
         core.HEAPU8.set(g.getImageData(0, 0, clip.width, clip.height).data, buffer);
         core._muravaTapeFrame(buffer, clip.width, clip.height, time.start, time.end);
       }
@@ -642,7 +683,7 @@ async function saveAnimationTape(file) {
     }
   } finally {
     core._free(buffer);
-    clip.decoder.close();
+    clip.close();
   }
   if (cancelled) { core._muravaTapeCancel(); return; }
   openDialogs[openDialogs.length - 1](null);  // the progress box

@@ -395,3 +395,37 @@ test('an animated GIF and WebP save the converter\'s animation tapes, with its d
     }
   }
 });
+
+// The blocks of a .tap: two length bytes, then the flag, the payload and the XOR check.
+function tapeBlocks(bytes) {
+  const blocks = [];
+  for (let at = 0; at < bytes.length;) {
+    const length = bytes[at] | bytes[at + 1] << 8;
+    const block = bytes.subarray(at + 2, at + 2 + length);
+    assert.equal(block.length, length, 'a block runs past the end of the tape');
+    assert.equal(block.reduce((x, b) => x ^ b, 0), 0, `the block at ${at} fails its check byte`);
+    blocks.push(block);
+    at += 2 + length;
+  }
+  return blocks;
+}
+
+test('a video gives an animation tape taken on the tape\'s clock', async () => {
+  // The browser's and FFmpeg's decoders round a lossy video's colours each their own way, so the
+  // tape is checked by its blocks and its loader's header against the converter's, not byte for byte.
+  const video = file('clip.webm');
+  execFileSync('ffmpeg', ['-loglevel', 'error', '-f', 'lavfi', '-i', 'testsrc=size=128x96:rate=10:duration=1',
+    '-c:v', 'libvpx', '-b:v', '1M', '-y', video]);
+  await chooseFile('Save Animation Tape...', 'clip.webm', readFileSync(video));
+  const dialog = page.getByRole('dialog', { name: 'Save Animation Tape' });
+  await dialog.waitFor();
+  await dialog.getByLabel('Frames a second:', { exact: true }).fill('5');
+  const [download] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: 'OK' }).click()]);
+  runConvert('--fps', '5', video, file('expected-video.tap'));
+  const ours = tapeBlocks(readFileSync(await download.path()));
+  const theirs = tapeBlocks(readFileSync(file('expected-video.tap')));
+  assert.equal(ours.length, theirs.length);
+  assert.deepEqual(ours[0].subarray(0, 12), theirs[0].subarray(0, 12));  // the loader's header: flag, type, name
+  // The loader's numbers follow the frames' size; the player's code does not.
+  assert.ok(Math.abs(ours[3].length - theirs[3].length) < theirs[3].length / 10);
+});
