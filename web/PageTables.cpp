@@ -1,5 +1,6 @@
 #include "web/PageTables.h"
 
+#include <utility>
 #include <vector>
 
 #include "app/Commands.h"
@@ -91,6 +92,16 @@ const PageSaveRow* pageSaveRow(int row) {
 
 std::string pageTables() {
     std::string out = "{\"menus\":" + menus();
+    // The numbers of the commands the page runs itself or marks in its menus.
+    const std::pair<const char*, int> commands[] = {
+        {"New", CommandNew},       {"Open", CommandOpen},   {"Save", CommandSave},
+        {"Quit", CommandQuit},     {"ViewZx", CommandViewZx}, {"ViewIndexed", CommandViewIndexed},
+        {"Grid", CommandGrid},     {"Undo", CommandUndo},   {"Import", CommandImport},
+        {"Paste", CommandPastePicture},
+    };
+    out += ",\"commands\":{";
+    for (const auto& [name, id] : commands) out += (out.back() == '{' ? "" : ",") + quoted(name) + ":" + std::to_string(id);
+    out += "}";
     out += ",\"shortcuts\":" + list(ShortcutRows, [](const ShortcutRow& row) {
         return "{\"keys\":" + quoted(row.keys) + ",\"id\":" + std::to_string(row.id) + "}";
     });

@@ -6,7 +6,7 @@
 
 const CanvasWidth = 512, CanvasHeight = 384;
 const ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4;
-const Command = { New: 0, Open: 1, Save: 2, Quit: 3, ViewZx: 4, ViewIndexed: 5, Grid: 6, Undo: 13, Import: 14, Paste: 15 };
+let Command;  // the command numbers, from the core's tables
 const ImportPicture = 0;
 const ImportKindChoice = 0, ImportKindColour = 1;
 
@@ -785,6 +785,7 @@ async function start() {
   core.FS.chdir(workFolder);
   core._muravaStart();
   tables = JSON.parse(core.UTF8ToString(core._muravaTables()));
+  Command = tables.commands;
   buildMenus();
   buildToolBar();
   buildSwatches();
