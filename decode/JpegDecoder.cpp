@@ -83,6 +83,27 @@ std::uint64_t coefficientBytes(const jpeg_decompress_struct& info) {
     return bytes;
 }
 
+// Whether every scan a progressive file needs has come: each coefficient
+// of each component refined down to its last bit (the library notes the
+// bits of each as a scan starts; -1 for one no scan has held). A file cut
+// between two scans decodes without a complaint of the library, short of
+// the later scans' detail; this tells it from one that lacks only its end
+// marker.
+bool progressionComplete(const jpeg_decompress_struct& info) {
+    if (!info.progressive_mode || !info.coef_bits) return false;
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0) return false;
+    return true;
+}
+
+// The file ended before its end marker: harmless when nothing the picture
+// needs was missing. A single scan cut short says so by its coded data
+// (a damage warning); a progressive one must have every scan.
+bool endedWhole(const jpeg_decompress_struct& info, const JpegError& error, bool manyScans) {
+    return !error.endedEarly || !manyScans || progressionComplete(info);
+}
+
 // A CMYK pixel to RGB; Adobe's files store the inks inverted.
 void cmykToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, int width, bool inverted) {
     for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
@@ -124,7 +145,7 @@ std::optional<DecodeFailure> readJpeg(Decompress& d, JpegError& error, std::FILE
     scanline.resize(std::size_t(outWidth) * std::size_t(info.output_components));
     if (cmyk) converted.resize(std::size_t(outWidth) * 3);
     jpeg_start_decompress(&info);
-    if (error.damaged || (manyScans && error.endedEarly)) return DecodeDamaged;
+    if (error.damaged || !endedWhole(info, error, manyScans)) return DecodeDamaged;
     PictureShape shape{keptWidth, keptHeight, orientation, {}};
     sink.begin(shape);
     const bool inverted = info.saw_Adobe_marker;
@@ -144,7 +165,7 @@ std::optional<DecodeFailure> readJpeg(Decompress& d, JpegError& error, std::FILE
         JSAMPROW row = scanline.data();
         if (jpeg_read_scanlines(&info, &row, 1) != 1) return DecodeDamaged;
     }
-    if (error.damaged || (manyScans && error.endedEarly)) return DecodeDamaged;
+    if (error.damaged || !endedWhole(info, error, manyScans)) return DecodeDamaged;
     return std::nullopt;
 }
 

@@ -16,8 +16,10 @@
 // picture in the library: that memory is computed from the header and
 // checked against the limit before anything is allocated. Every warning of
 // corrupt or missing data is a damaged picture, except bytes between
-// segments and a single-scan file ending without only its end marker, which
-// lose nothing. Grey stays grey, CMYK (Adobe's inverted one too) becomes
+// segments and a file that lacks only its end marker after complete scans
+// (baseline, or progressive with every coefficient refined to its last
+// bit), which lose nothing. A file of several sequential scans that ends
+// early stays damaged: nothing tells whether a scan is missing. Grey stays grey, CMYK (Adobe's inverted one too) becomes
 // RGB; the orientation is the EXIF segment's.
 namespace decode {
 

@@ -116,9 +116,22 @@ TEST(JpegDecoder, DecodesPixelsReducedAndTurned) {
     EXPECT_EQ(d.sink.rows, 200);
 }
 
+namespace {
+
+// Where each scan's start-of-scan marker stands.
+std::vector<std::size_t> scanStarts(const Bytes& jpeg) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) starts.push_back(i);
+    return starts;
+}
+
+}  // namespace
+
 // Cut anywhere from its first scan on, a JPEG is damaged, baseline or
-// progressive, and nothing is printed. Cut only of its end marker, a
-// baseline one loses nothing and gives the whole picture's pixels.
+// progressive, and nothing is printed; so is a progressive one cut
+// cleanly between two scans, at any of them. Cut only of its end marker,
+// either loses nothing and gives the whole picture's pixels.
 TEST(JpegDecoder, CutFilesAreRefusedSilently) {
     for (bool progressive : {false, true}) {
         JpegRecipe recipe;
@@ -128,21 +141,23 @@ TEST(JpegDecoder, CutFilesAreRefusedSilently) {
         const Bytes jpeg = jpegOf(recipe);
         const std::size_t scan = firstScan(jpeg);
         ASSERT_GT(scan, 0u);
-        for (std::size_t size = 1; size + 2 < jpeg.size(); size += size < scan ? 13 : 5) {
+        std::vector<std::size_t> sizes = scanStarts(jpeg);
+        ASSERT_EQ(sizes.size() > 1, progressive);
+        for (std::size_t size = 1; size + 2 < jpeg.size(); size += size < scan ? 13 : 5) sizes.push_back(size);
+        for (std::size_t size = jpeg.size() - 12; size < jpeg.size() - 2; ++size) sizes.push_back(size);  // the last scan's end
+        for (const std::size_t size : sizes) {
             std::optional<DecodeFailure> failure;
             const std::string said = standardErrorOf([&] { failure = decodeBytes(decode::decodeJpeg, cut(jpeg, size)).failure; });
             EXPECT_EQ(failure, DecodeDamaged) << (progressive ? "progressive " : "baseline ") << size << " of " << jpeg.size();
             EXPECT_EQ(said, "") << size;
         }
         const Decoded whole = decodeBytes(decode::decodeJpeg, jpeg);
-        const Decoded noEnd = decodeBytes(decode::decodeJpeg, cut(jpeg, jpeg.size() - 2));
+        Decoded noEnd;
+        const std::string said = standardErrorOf([&] { noEnd = decodeBytes(decode::decodeJpeg, cut(jpeg, jpeg.size() - 2)); });
         ASSERT_FALSE(whole.failure);
-        if (progressive) {
-            EXPECT_EQ(noEnd.failure, DecodeDamaged);
-        } else {
-            ASSERT_FALSE(noEnd.failure);
-            EXPECT_EQ(noEnd.sink.pixels, whole.sink.pixels);
-        }
+        ASSERT_FALSE(noEnd.failure) << (progressive ? "progressive" : "baseline");
+        EXPECT_EQ(noEnd.sink.pixels, whole.sink.pixels);
+        EXPECT_EQ(said, "");
     }
 }
 
