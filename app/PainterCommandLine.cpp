@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "MuravaVersion.h"
+
 namespace {
 
 constexpr int UsageStatus = 2;
@@ -41,7 +43,7 @@ bool mayHoldQtOptions(const QStringList& arguments) {
 
 void namePainter() {
     QCoreApplication::setApplicationName(QStringLiteral("murava"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MURAVA_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(MuravaVersion));
 }
 
 std::optional<int> answerWithoutWindow(int argc, char** argv) {

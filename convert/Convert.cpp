@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <memory>
 
+#include "MuravaVersion.h"
 #include "convert/ClipSampler.h"
 #include "convert/FrameError.h"
 #include "convert/MotionOptions.h"
@@ -51,7 +52,7 @@ std::optional<int> answerAlone(std::span<const std::string> args, std::ostream& 
     for (const std::string_view word : {"--help", "--version"}) {
         if (std::find(args.begin(), args.end(), std::string(word)) == args.end()) continue;
         if (args.size() != 1 || args[0] != word) return usageError(std::string(word) + " stands alone", err);
-        out << (word == "--help" ? convertHelpText() : std::string(ConvertVersion) + "\n");
+        out << (word == "--help" ? convertHelpText() : std::string(ConvertProgram) + " " + MuravaVersion + "\n");
         return 0;
     }
     return std::nullopt;

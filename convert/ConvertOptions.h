@@ -67,4 +67,5 @@ std::string optionHelp(const ConvertOption& option);
 // The import table's row of an import option; null for the others.
 const imaging::ImportOptionRow* importRowOf(const ConvertOption& option);
 
-inline constexpr std::string_view ConvertVersion = "murava-convert 0.9a";
+// What --version prints, before the version.
+inline constexpr std::string_view ConvertProgram = "murava-convert";

@@ -88,7 +88,7 @@ private slots:
     }
 
     void versionAndHelpTexts() {
-        QCOMPARE(parsePainterCommandLine({"murava", "--version"}).text, QStringLiteral("murava " MURAVA_VERSION "\n"));
+        QCOMPARE(parsePainterCommandLine({"murava", "--version"}).text, QStringLiteral("murava 0.9a\n"));
         const QString help = parsePainterCommandLine({"murava", "--help"}).text;
         QVERIFY(help.contains(QStringLiteral("[file]")));
         QVERIFY(help.contains(QStringLiteral("--version")));
@@ -245,7 +245,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
-        QTest::newRow("version") << QStringList{"--version"} << 0 << "murava " MURAVA_VERSION "\n";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "murava 0.9a\n";
         QTest::newRow("two files") << QStringList{"a.mrv", "b.atr"} << 2 << QString();
         QTest::newRow("unknown") << QStringList{"--bogus", "a.mrv"} << 2 << QString();
     }
