@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
-#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
