@@ -49,7 +49,13 @@ public:
     RunLengthWalk(std::FILE* file, const RunLengthLayout& layout, RowSink* sink)
         : in_(file), layout_(layout), sink_(sink),
           padded_(static_cast<int>((std::int64_t{layout.width} * layout.bits + 31) / 32 * 32 / layout.bits)),
-          row_(sink ? std::size_t(layout.width) * RgbaBytes : 0, 0) {}
+          row_(sink ? std::size_t(layout.width) * RgbaBytes : 0, 0) {
+        for (std::size_t i = 0; sink && i < rgba_.size(); ++i) {
+            const std::uint32_t c = layout.colors[i];
+            rgba_[i] = {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c),
+                        static_cast<std::uint8_t>(c >> 24)};
+        }
+    }
 
     // True when the stream is whole and tells no lie.
     [[nodiscard]] bool walk() {
@@ -58,7 +64,7 @@ public:
             if (!in_.next(count) || !in_.next(value)) return y_ == layout_.height;  // ended: whole only after every row
             if (count != EscapeCode) {
                 if (!fits(count)) return false;
-                for (int i = 0; i < count; ++i) put(layout_.bits == 8 ? value : i % 2 == 0 ? value >> 4 : value & 0x0F);
+                run(count, value);
             } else if (value == EndOfLine) {
                 if (y_ >= layout_.height) return false;
                 endRow();
@@ -77,15 +83,20 @@ private:
     // count more pixels stand within the padded row of a row of the picture.
     bool fits(int count) const { return y_ < layout_.height && x_ + count <= padded_; }
 
-    void put(unsigned index) {
-        if (sink_ && x_ < layout_.width) {
-            const std::uint32_t c = layout_.colors[index];
+    // An encoded run: one index, or (RLE4) the two of value in turn.
+    void run(int count, std::uint8_t value) {
+        if (sink_) {
+            const int shown = std::min(count, layout_.width - x_);
+            const std::uint8_t first = layout_.bits == 8 ? value : value >> 4;
+            const std::uint8_t second = layout_.bits == 8 ? value : value & 0x0F;
             std::uint8_t* p = row_.data() + std::size_t(x_) * RgbaBytes;
-            p[0] = static_cast<std::uint8_t>(c >> 16);
-            p[1] = static_cast<std::uint8_t>(c >> 8);
-            p[2] = static_cast<std::uint8_t>(c);
-            p[3] = static_cast<std::uint8_t>(c >> 24);
+            for (int i = 0; i < shown; ++i, p += RgbaBytes) std::copy_n(rgba_[i % 2 ? second : first].data(), RgbaBytes, p);
         }
+        x_ += count;
+    }
+
+    void put(unsigned index) {
+        if (sink_ && x_ < layout_.width) std::copy_n(rgba_[index].data(), RgbaBytes, row_.data() + std::size_t(x_) * RgbaBytes);
         ++x_;
     }
 
@@ -130,6 +141,7 @@ private:
     RowSink* sink_;
     int padded_;  // pixels of the row with its padding to 4 bytes
     std::vector<std::uint8_t> row_;
+    std::array<std::array<std::uint8_t, RgbaBytes>, 256> rgba_{};  // the palette as straight RGBA
     int x_ = 0, y_ = 0;
 };
 
