@@ -85,8 +85,8 @@ private:
 
     // An encoded run: one index, or (RLE4) the two of value in turn.
     void run(int count, std::uint8_t value) {
-        if (sink_) {
-            const int shown = std::min(count, layout_.width - x_);
+        const int shown = std::min(count, layout_.width - x_);  // the rest falls in the padding
+        if (sink_ && shown > 0) {
             const std::uint8_t first = layout_.bits == 8 ? value : value >> 4;
             const std::uint8_t second = layout_.bits == 8 ? value : value & 0x0F;
             std::uint8_t* p = row_.data() + std::size_t(x_) * RgbaBytes;

@@ -189,8 +189,9 @@ TEST(BmpRunLengths, EveryCodeDrawsWhatItSays) {
                 upright.push_back(wantedAt(*c, x, y));
                 ASSERT_EQ(storedAt(d.sink, x, y), upright.back()) << c->name << " " << x << "," << y;
             }
-        // Only the end of bitmap missing after the last row's end of line: the same picture.
-        if (c->stream.end()[-4] == 0 && c->stream.end()[-3] == 0) {
+        // The RLE8 stream ends its last row by an end of line: without the
+        // end of bitmap after it, the picture is the same.
+        if (c == &rle8Case()) {
             const Decoded noEnd = decodeBytes(decode::decodeBmp, cut(bmp, bmp.size() - 2));
             ASSERT_FALSE(noEnd.failure) << c->name;
             EXPECT_EQ(noEnd.sink.pixels, d.sink.pixels) << c->name;
