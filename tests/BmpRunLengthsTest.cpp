@@ -283,6 +283,7 @@ TEST(BmpRunLengths, CutAndLyingStreamsAreDamaged) {
         {"a delta cut by the file's end", rle8({0x00, 0x02, 0x01})},
         {"no end at all", rle8({0x06, 0x01, 0x00, 0x00, 0x06, 0x01})},
         {"an empty stream", rle8({})},
+        {"an RLE4 run past the padding", rleBmpOf(6, 2, 4, Rle4, {0x09, 0x12, 0x00, 0x01})},
         {"RLE8 on 4 bits", rleBmpOf(6, 2, 4, Rle8, {0x00, 0x01})},
         {"RLE4 on 8 bits", rleBmpOf(6, 2, 8, Rle4, {0x00, 0x01})},
         {"RLE8 on 24 bits", rleBmpOf(6, 2, 24, Rle8, {0x00, 0x01}, 0)},
