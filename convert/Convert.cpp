@@ -80,23 +80,36 @@ std::optional<int> loadMovingInput(TapeFrames& frames, int& fps, const std::stri
     ClipSampler sampler(fps, motion.cut, converter, frames);
     if (const auto failure = decodeMoving(kind, input, motion.cut.start, sampler))
         return report(decodeFailureMessage(*failure, input), err);
-    if (sampler.framesMade() == 0) {
+    fps = sampler.framesPerSecond();
+    if (sampler.framesMade() == 0 && !frames.overflowing()) {
         FileMessage none = messageNaming("File format", "no frames from --start " + options.value("start") + " on:", input);
         return report(none, err);
     }
-    fps = sampler.framesPerSecond();
     return std::nullopt;
 }
 
+// Frames that no tape of the machine holds, refused as soon as that is
+// known: with how many fit and the seconds of them, as far as they were made.
+int refuseOverflow(const TapeFrames& frames, const AnimationOptions& animation, bool clip, std::ostream& err) {
+    const ClipCount count{frames.count, !frames.countComplete, frames.sampled && frames.count == frames.shown.size(),
+                          clip ? animation.framesPerSecond : 0};
+    if (!frames.sampled) return report(clipTooLongMessage(animation.machine, frames.most, count), err);
+    const AnimationTapeBuild build = buildAnimationTape(frames.shown, animation);  // held frames: one over the most at most
+    return report(clipDoesNotFitMessage(build, count), err);
+}
+
 // The frames to a tape, fitted to memory when asked; the report line when asked.
-int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion,
+int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion, bool clip,
                    const std::string& output, std::ostream& out, std::ostream& err) {
+    if (frames.overflowing()) return refuseOverflow(frames, animation, clip, err);
     if (motion.fitMemory) {
         const frames::FitInput input{frames.exact, imaging::attributeDistances().data(), animation.once};
         (void)frames::fitToMemory(frames.shown, input, animationBudget(animation.machine));  // as they were when nothing fits
     }
     const AnimationTapeBuild build = buildAnimationTape(frames.shown, animation);
-    if (build.tape.empty()) return report(framesDoNotFitMessage(build, frames.shown.size()), err);
+    if (build.tape.empty()) {
+        return report(clipDoesNotFitMessage(build, {frames.count, false, true, clip ? animation.framesPerSecond : 0}), err);
+    }
     const std::string name = forceExtension(output, firstExtension(animationForm()));
     if (const WriteResult written = writeFileSafely(name, build.tape); !written) return writeFailed(name, written, err);
     if (motion.report) {
@@ -106,6 +119,25 @@ int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const 
             << meanFrameError(frames.shown, frames.exact, motion.diffused) << " per cell\n";
     }
     return 0;
+}
+
+// What the frames' changes may take at most before no tape holds them: the
+// machine's room less the way back to the first frame, an end mark at least.
+// With --fit-memory updates are left out instead, so only the count bounds them.
+std::size_t changeRoom(const AnimationOptions& animation, bool fitMemory) {
+    constexpr std::size_t EndMarkBytes = 2;
+    if (fitMemory) return 0;
+    return animationCapacity(animation.machine) - (animation.once ? 0 : EndMarkBytes);
+}
+
+// Running out of memory is a file too large to convert, never an abort.
+template <typename Work>
+int guarded(const std::string& name, std::ostream& err, Work work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return report(messageNaming("File size", "too large to convert:", name), err);
+    }
 }
 
 // Two or more INPUTs, or one moving picture: the frames of an animation
@@ -132,20 +164,31 @@ int convertAnimation(const ConvertArguments& options, std::ostream& out, std::os
     // One moving INPUT alone keeps its own rate unless --fps says otherwise.
     const bool ownRate = options.inputs.size() == 1 && !options.isGiven("fps");
     int rate = ownRate ? 0 : animation.framesPerSecond;
-    TapeFrames frames;
-    frames.keepExact = motion.options->fitMemory || motion.options->report;
+    TapeFrames frames(mostAnimationFrames(animation.machine, animation.once), changeRoom(animation, motion.options->fitMemory),
+                      motion.options->fitMemory || motion.options->report);
+    bool clip = false;
     for (const std::string& input : options.inputs) {
-        if (const MovingKind kind = movingKindOf(input, options.value("from")); kind != MovingNone) {
-            if (const auto status = loadMovingInput(frames, rate, input, kind, options, *motion.options, err)) return *status;
-            continue;
-        }
-        const auto picture = std::make_unique<Picture>();
-        if (const auto status = loadInput(*picture, input, options, FormFrame, err)) return *status;
-        const CellBytes cells = encodeAttributes(*picture);
-        frames.add(cells, cells);
+        const int status = guarded(input, err, [&] {
+            if (const MovingKind kind = movingKindOf(input, options.value("from")); kind != MovingNone) {
+                clip = true;
+                // Past what any tape holds a clip is not decoded: it only adds frames.
+                if (frames.overflowing()) {
+                    frames.countComplete = false;
+                    return 0;
+                }
+                return loadMovingInput(frames, rate, input, kind, options, *motion.options, err).value_or(0);
+            }
+            const auto picture = std::make_unique<Picture>();
+            if (const auto failed = loadInput(*picture, input, options, FormFrame, err)) return *failed;
+            const CellBytes cells = encodeAttributes(*picture);
+            frames.add(cells, cells);
+            return 0;
+        });
+        if (status != 0) return status;
     }
     animation.framesPerSecond = rate;
-    return writeAnimation(frames, animation, *motion.options, options.output, out, err);
+    return guarded(options.output, err,
+                   [&] { return writeAnimation(frames, animation, *motion.options, clip, options.output, out, err); });
 }
 
 // One INPUT makes an animation when it is a moving picture and OUTPUT a tape.
@@ -175,14 +218,16 @@ int convertMain(std::span<const std::string> args, std::ostream& out, std::ostre
                                                  : formOfExtension(lowerExtension(options.output), FormOutput);
     if (!save) return usageError("cannot tell the form to write " + options.output + " in; give --to", err);
 
-    // The picture starts as the painter's does: every cell index 0, attribute 0.
-    const auto picture = std::make_unique<Picture>();
-    if (const auto status = loadInput(*picture, options.inputs.front(), options, FormInput, err)) return *status;
-    const auto renderer = std::make_unique<Renderer>(*picture);
-    renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
-    renderer->redrawView();
-    const std::string name = forceExtension(options.output, firstExtension(*save));
-    if (const WriteResult written = save->save({*picture, renderer->renderImage()}, name); !written)
-        return writeFailed(name, written, err);
-    return 0;
+    return guarded(options.inputs.front(), err, [&] {
+        // The picture starts as the painter's does: every cell index 0, attribute 0.
+        const auto picture = std::make_unique<Picture>();
+        if (const auto status = loadInput(*picture, options.inputs.front(), options, FormInput, err)) return *status;
+        const auto renderer = std::make_unique<Renderer>(*picture);
+        renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
+        renderer->redrawView();
+        const std::string name = forceExtension(options.output, firstExtension(*save));
+        if (const WriteResult written = save->save({*picture, renderer->renderImage()}, name); !written)
+            return writeFailed(name, written, err);
+        return 0;
+    });
 }
