@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iomanip>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "convert/ClipSampler.h"
 #include "convert/FrameError.h"
@@ -130,14 +132,37 @@ std::size_t changeRoom(const AnimationOptions& animation, bool fitMemory) {
     return animationCapacity(animation.machine) - (animation.once ? 0 : EndMarkBytes);
 }
 
-// Running out of memory is a file too large to convert, never an abort.
+// Running out of memory, or asking for more than a vector can hold, is a
+// file too large to convert, never an abort.
 template <typename Work>
 int guarded(const std::string& name, std::ostream& err, Work work) {
+    const FileMessage tooLarge = messageNaming("File size", "too large to convert:", name);
     try {
         return work();
     } catch (const std::bad_alloc&) {
-        return report(messageNaming("File size", "too large to convert:", name), err);
+        return report(tooLarge, err);
+    } catch (const std::length_error&) {
+        return report(tooLarge, err);
     }
+}
+
+// The frames of one INPUT of an animation: a picture's, or a moving
+// picture's on the tape's clock. Returns the exit status, 0 when they came.
+int addFrames(TapeFrames& frames, int& rate, const std::string& input, MovingKind kind, const ConvertArguments& options,
+              const MotionOptions& motion, std::ostream& err) {
+    if (kind != MovingNone) {
+        // Past what any tape holds a clip is not decoded: it could only add frames.
+        if (frames.overflowing()) {
+            frames.countComplete = false;
+            return 0;
+        }
+        return loadMovingInput(frames, rate, input, kind, options, motion, err).value_or(0);
+    }
+    const auto picture = std::make_unique<Picture>();
+    if (const auto status = loadInput(*picture, input, options, FormFrame, err)) return *status;
+    const CellBytes cells = encodeAttributes(*picture);
+    frames.add(cells, cells);
+    return 0;
 }
 
 // Two or more INPUTs, or one moving picture: the frames of an animation
@@ -169,20 +194,9 @@ int convertAnimation(const ConvertArguments& options, std::ostream& out, std::os
     bool clip = false;
     for (const std::string& input : options.inputs) {
         const int status = guarded(input, err, [&] {
-            if (const MovingKind kind = movingKindOf(input, options.value("from")); kind != MovingNone) {
-                clip = true;
-                // Past what any tape holds a clip is not decoded: it only adds frames.
-                if (frames.overflowing()) {
-                    frames.countComplete = false;
-                    return 0;
-                }
-                return loadMovingInput(frames, rate, input, kind, options, *motion.options, err).value_or(0);
-            }
-            const auto picture = std::make_unique<Picture>();
-            if (const auto failed = loadInput(*picture, input, options, FormFrame, err)) return *failed;
-            const CellBytes cells = encodeAttributes(*picture);
-            frames.add(cells, cells);
-            return 0;
+            const MovingKind kind = movingKindOf(input, options.value("from"));  // a WebP is read whole to count its frames
+            clip = clip || kind != MovingNone;
+            return addFrames(frames, rate, input, kind, options, *motion.options, err);
         });
         if (status != 0) return status;
     }
