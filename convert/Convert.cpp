@@ -213,15 +213,8 @@ bool makesAnimation(const ConvertArguments& options) {
     return to == &animationForm() && movingKindOf(options.inputs.front(), options.value("from")) != MovingNone;
 }
 
-}  // namespace
-
-int convertMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const auto end = std::find(args.begin(), args.end(), std::string("--"));
-    if (const auto answer = answerAlone(args.first(static_cast<std::size_t>(end - args.begin())), out, err)) return *answer;
-    const ConvertParse parsed = parseConvertArguments(args);
-    if (!parsed.arguments) return usageError(parsed.error, err);
-    const ConvertArguments& options = *parsed.arguments;
-    if (const ImportOptionsParse import = importOptionsOf(options); !import.options) return usageError(import.error, err);
+// One INPUT to a picture form, or INPUTs to an animation tape.
+int convertParsed(const ConvertArguments& options, std::ostream& out, std::ostream& err) {
     if (makesAnimation(options)) return convertAnimation(options, out, err);
     if (options.isGiven("fps") || options.isGiven("once")) return usageError("--fps and --once need two or more INPUTs", err);
     if (animationOptionGiven(options))
@@ -232,16 +225,27 @@ int convertMain(std::span<const std::string> args, std::ostream& out, std::ostre
                                                  : formOfExtension(lowerExtension(options.output), FormOutput);
     if (!save) return usageError("cannot tell the form to write " + options.output + " in; give --to", err);
 
-    return guarded(options.inputs.front(), err, [&] {
-        // The picture starts as the painter's does: every cell index 0, attribute 0.
-        const auto picture = std::make_unique<Picture>();
-        if (const auto status = loadInput(*picture, options.inputs.front(), options, FormInput, err)) return *status;
-        const auto renderer = std::make_unique<Renderer>(*picture);
-        renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
-        renderer->redrawView();
-        const std::string name = forceExtension(options.output, firstExtension(*save));
-        if (const WriteResult written = save->save({*picture, renderer->renderImage()}, name); !written)
-            return writeFailed(name, written, err);
-        return 0;
-    });
+    // The picture starts as the painter's does: every cell index 0, attribute 0.
+    const auto picture = std::make_unique<Picture>();
+    if (const auto status = loadInput(*picture, options.inputs.front(), options, FormInput, err)) return *status;
+    const auto renderer = std::make_unique<Renderer>(*picture);
+    renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
+    renderer->redrawView();
+    const std::string name = forceExtension(options.output, firstExtension(*save));
+    if (const WriteResult written = save->save({*picture, renderer->renderImage()}, name); !written)
+        return writeFailed(name, written, err);
+    return 0;
+}
+
+}  // namespace
+
+int convertMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    const auto end = std::find(args.begin(), args.end(), std::string("--"));
+    if (const auto answer = answerAlone(args.first(static_cast<std::size_t>(end - args.begin())), out, err)) return *answer;
+    const ConvertParse parsed = parseConvertArguments(args);
+    if (!parsed.arguments) return usageError(parsed.error, err);
+    const ConvertArguments& options = *parsed.arguments;
+    if (const ImportOptionsParse import = importOptionsOf(options); !import.options) return usageError(import.error, err);
+    // The INPUT and the frames of the animation guard themselves; this is for whatever else runs out.
+    return guarded(options.inputs.front(), err, [&] { return convertParsed(options, out, err); });
 }
