@@ -13,6 +13,7 @@
 #include "TapeStream.h"
 #include "TempDir.h"
 #include "convert/Convert.h"
+#include "convert/TapeFrames.h"
 #include "tape/AnimationTape.h"
 
 // Clips that would take a tape of millions of frames (a frame on display
@@ -163,6 +164,36 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"gif_100000_frames_of_1x1", [](const TempDir& d) { return oneByOneGif(d, "many.gif", 100000); },
                     ": at most {most} of 100000 fit; at most "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// However long a clip, no more frames are held than one over the most a
+// tape holds; the rest are counted. Changes past the room overflow too.
+TEST(TapeFramesTest, HoldsOneOverTheMostAndCountsTheRest) {
+    constexpr std::size_t WholeFrame = 6 * (2 + 128) + 2, EndMark = 2;
+    CellBytes black{}, white{};
+    white.fill(0x3F);
+    TapeFrames frames(100, 0, true);
+    frames.add(black, black, 40);
+    EXPECT_FALSE(frames.overflowing());
+    EXPECT_EQ(frames.changeBytes, WholeFrame + 39 * EndMark);
+    frames.add(white, white, 1'000'000'000'000);
+    EXPECT_EQ(frames.shown.size(), 101u);
+    EXPECT_EQ(frames.exact.size(), 101u);
+    EXPECT_LE(frames.shown.capacity(), 101u);
+    EXPECT_EQ(frames.shown.back(), white);
+    EXPECT_EQ(frames.count, 1'000'000'000'040u);
+    EXPECT_TRUE(frames.overflowing());
+    frames.add(black, black);
+    EXPECT_EQ(frames.shown.size(), 101u);
+    EXPECT_EQ(frames.count, 1'000'000'000'041u);
+
+    TapeFrames room(1000, 2 * WholeFrame, false);
+    room.add(black, black);
+    room.add(white, white);
+    EXPECT_FALSE(room.overflowing());
+    room.add(black, black);
+    EXPECT_TRUE(room.overflowing()) << "three whole-screen changes in the room of two";
+    EXPECT_TRUE(room.exact.empty());
+}
 
 class ClipBoundsTest : public ConvertFixture {};
 
