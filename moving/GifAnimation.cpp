@@ -94,6 +94,13 @@ std::optional<Survey> survey(GifFileType* gif) {
     }
 }
 
+// The length of all the frames, in seconds.
+double lengthOf(const Survey& s) {
+    double hundredths = 0;
+    for (const auto& [delay, frames] : s.delays) hundredths += double(delay) * frames;
+    return hundredths / 100;
+}
+
 // The delay most frames have; of equally common ones the shortest.
 int mostCommon(const std::map<int, int>& delays) {
     int best = 10, count = 0;
@@ -249,7 +256,7 @@ std::optional<DecodeFailure> decodeGifAnimation(const std::string& name, FrameSi
     if (s->frames == 0) return DecodeNotPicture;
     gif = openGif(name, failure);  // from the first record again
     if (!gif) return failure;
-    const ClipInfo info{gif->SWidth, gif->SHeight, 100.0 / mostCommon(s->delays)};
+    const ClipInfo info{gif->SWidth, gif->SHeight, 100.0 / mostCommon(s->delays), lengthOf(*s)};
     if (sink.begin(info) == FrameStop) return std::nullopt;
     return GifPlayer(gif.get(), sink).play();
 }
