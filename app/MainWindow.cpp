@@ -9,7 +9,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTimer>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -111,7 +110,7 @@ MainWindow::MainWindow(FileUi* ui)
     core_->tools.setLeftColor(0);
     statusBar_->setFieldImage(0, swatchImage(0));
     statusBar_->setFieldImage(1, swatchImage(0));
-    chooseTool(CommandPen);
+    chooseTool(*core_->tools.tool);  // the pen, which the tool state starts with
     core_->renderer.redrawView();
 
     // Raw mouse moves over any part of the window drive the colour tooltip.
@@ -188,7 +187,13 @@ void MainWindow::buildMenus() {
         QAction* action = addMenuItem(menus[row.menu], row.text, row.id, isView || row.id == CommandGrid);
         if (isView) views->addAction(action);
     }
-    for (const ToolRow& tool : ToolRows) addMenuItem(menus[DrawMenu], tool.menuText, tool.id, true);
+    for (std::size_t i = 0; i < ToolCount; ++i) {
+        const Tool& tool = *ToolRows[i].tool;
+        QAction* item = menus[DrawMenu]->addAction(QString::fromLatin1(ToolRows[i].menuText));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, &tool] { chooseTool(tool); });
+        toolItems_[i] = item;
+    }
 }
 
 QAction* MainWindow::addMenuItem(QMenu* menu, const char* text, int id, bool checkable) {
@@ -215,15 +220,22 @@ void MainWindow::buildToolBar(QWidget* client) {
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->layout()->setContentsMargins(2, 2, 2, 2);  // so the column stays left of the canvas at x = 30
-    for (const ToolRow* tool : ToolBarOrder) addToolButton(tool->icon, tool->toolTip, tool->id);
-    for (const ToolButtonRow& row : CommandButtonRows) addToolButton(row.icon, row.toolTip, row.id);
+    for (const ToolRow* row : ToolBarOrder) {
+        const Tool& tool = *row->tool;
+        addToolButton(row->icon, row->toolTip, [this, &tool] { chooseTool(tool); });
+    }
+    for (const ToolButtonRow& row : CommandButtonRows) {
+        const int id = row.id;
+        addToolButton(row.icon, row.toolTip, [this, id] { runCommand(id); });
+    }
     toolBar_->setGeometry(QRect(QPoint(0, 0), toolBar_->sizeHint()));
 }
 
-void MainWindow::addToolButton(const char* icon, const char* toolTip, int id) {
+template <typename Slot>
+void MainWindow::addToolButton(const char* icon, const char* toolTip, Slot&& slot) {
     QAction* action = toolBar_->addAction(toolIcon(icon), QString::fromLatin1(toolTip));
     action->setToolTip(QString::fromLatin1(toolTip));
-    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    connect(action, &QAction::triggered, this, std::forward<Slot>(slot));
 }
 
 void MainWindow::runCommand(int id) {
@@ -248,9 +260,7 @@ void MainWindow::runCommand(int id) {
     case CommandUndo:
         if (core.picture.restoreUndo()) core.renderer.updateView();
         break;
-    default:
-        if (findTool(id)) chooseTool(id);
-        break;
+    default: break;  // a number that names no command
     }
 }
 
@@ -313,9 +323,15 @@ void MainWindow::updatePasteItem() {
 }
 
 // Choosing a tool forgets a pending anchor and redraws nothing.
-void MainWindow::chooseTool(int id) {
-    core_->tools.selectTool(id);
-    for (const ToolRow& tool : ToolRows) menuAction(tool.id)->setChecked(tool.id == id);
+void MainWindow::chooseTool(const Tool& tool) {
+    core_->tools.selectTool(tool);
+    for (std::size_t i = 0; i < ToolCount; ++i) toolItems_[i]->setChecked(ToolRows[i].tool == &tool);
+}
+
+QAction* MainWindow::toolItem(const Tool& tool) const {
+    for (std::size_t i = 0; i < ToolCount; ++i)
+        if (ToolRows[i].tool == &tool) return toolItems_[i];
+    return nullptr;
 }
 
 void MainWindow::chooseView(int id) {
