@@ -26,6 +26,7 @@
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
+#include "app/ToolIcons.h"
 #include "commands/OpenNamed.h"
 #include "view/RgbImage.h"
 
@@ -46,17 +47,6 @@ protected:
         if (statusBar) statusBar->setGeometry(0, height() - StatusBarWidget::Height, width(), StatusBarWidget::Height);
     }
 };
-
-// The PNG the build renders of the icon's SVG for the screen's density: 16,
-// 24 or 32 pixels for the 16-pixel button. Decoding one small PNG is what
-// the first paint needs; parsing and rendering the SVG costs several times
-// that, and loading every size twice as much again.
-QIcon toolIcon(const char* name) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal density = screen ? screen->devicePixelRatio() : 1;
-    const int size = density >= 1.75 ? 32 : density >= 1.25 ? 24 : 16;
-    return QIcon(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1StringView(name)).arg(size));
-}
 
 // The local files among what is dragged or copied, in their order.
 QStringList localFiles(const QMimeData* data) {
@@ -80,8 +70,10 @@ bool isPointerEvent(QEvent::Type type) {
 // registered by hand.
 static void initResources() { Q_INIT_RESOURCE(murava); }
 
+// The core is default-initialised: each member initialises itself, and
+// zeroing its megabytes of images first would only delay the first paint.
 MainWindow::MainWindow(FileUi* ui)
-    : core_(std::make_unique<Core>()),
+    : core_(std::make_unique_for_overwrite<Core>()),
       ownUi_(ui ? nullptr : std::make_unique<QtFileUi>(this)),
       ui_(ui ? ui : ownUi_.get()) {
     initResources();

@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QLineEdit>
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -28,6 +27,7 @@
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
+#include "app/ToolIcons.h"
 #include "files/FormTable.h"
 #include "model/Palette.h"
 
@@ -198,7 +198,7 @@ private slots:
             QAction* button = buttons[tool.button];
             QCOMPARE(button->toolTip(), QString::fromLatin1(tool.toolTip));
             QCOMPARE(button->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32),
-                     QImage(QStringLiteral(":/icons/%1-16.png").arg(QLatin1StringView(tool.icon))).convertToFormat(QImage::Format_ARGB32));
+                     toolIconImage(tool.icon, 16).convertToFormat(QImage::Format_ARGB32));
             for (QAction* chooser : {item, button}) {
                 window->runCommand(CommandUndo);  // anything but a tool in between
                 chooser->trigger();
@@ -209,18 +209,16 @@ private slots:
         QCOMPARE(buttons.size(), qsizetype(std::size(ToolRows) + std::size(CommandButtonRows)));
     }
 
-    // The PNGs made at build time are the SVGs as Qt renders them, up to
-    // the rounding of semi-transparent edge pixels.
-    // Every icon the tables name is made, in each size.
+    // Every icon the tables name is made in each size, and its pixels are the
+    // SVG as Qt renders it, up to the rounding of semi-transparent edge pixels.
     void toolIconsLookAsTheirSvgs() {
         QStringList names;
         for (const ToolRow& row : ToolRows) names << QString::fromLatin1(row.icon);
         for (const ToolButtonRow& row : CommandButtonRows) names << QString::fromLatin1(row.icon);
         for (const QString& name : names)
             for (int size : {16, 24, 32}) {
-                QVERIFY2(QFile::exists(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size)), qPrintable(name));
-                const QImage made = QImage(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size))
-                                        .convertToFormat(QImage::Format_ARGB32);
+                const QImage made = toolIconImage(qPrintable(name), size).convertToFormat(QImage::Format_ARGB32);
+                QVERIFY2(!made.isNull(), qPrintable(name));
                 const QImage svg = QIcon(QStringLiteral(MURAVA_ICONS_DIR "/%1.svg").arg(name))
                                        .pixmap(QSize(size, size))
                                        .toImage()
