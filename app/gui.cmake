@@ -7,6 +7,7 @@ add_library(murava_shell STATIC
   Application.cpp
   MainWindow.cpp
   MenuMarkStyle.cpp
+  LeanStyle.cpp
   CanvasWidget.cpp
   CanvasMouse.cpp
   SwatchWidget.cpp

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +24,7 @@
 #include "TempDir.h"
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
+#include "app/LeanStyle.h"
 #include "app/MainWindow.h"
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
@@ -207,6 +209,32 @@ private slots:
             }
         }
         QCOMPARE(buttons.size(), qsizetype(std::size(ToolRows) + std::size(CommandButtonRows)));
+    }
+
+    // The application's style draws as the default style does, but gives the
+    // overflow buttons of the menu bar and the tool bar, which never show, no
+    // icon: the window looks the same under either.
+    void leanStyleLooksAsTheDefaultStyle() {
+        LeanStyle lean;
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+        for (auto icon : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+            QVERIFY(lean.standardIcon(icon).isNull());
+            QVERIFY(!fusion->standardIcon(icon).isNull());
+        }
+        QCOMPARE(lean.standardIcon(QStyle::SP_ArrowUp).pixmap(16, 16).toImage(),
+                 fusion->standardIcon(QStyle::SP_ArrowUp).pixmap(16, 16).toImage());
+        QCOMPARE(lean.standardPalette(), fusion->standardPalette());
+        window.reset();
+        QImage shown[2];
+        for (int i = 0; i < 2; ++i) {
+            if (i == 0) QApplication::setStyle(new LeanStyle);
+            else QApplication::setStyle(QStringLiteral("fusion"));
+            MainWindow painter(&ui);
+            painter.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&painter));
+            shown[i] = painter.grab().toImage();
+        }
+        QCOMPARE(shown[0], shown[1]);
     }
 
     // Every icon the tables name is made in each size, and its pixels are the
