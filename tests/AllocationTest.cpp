@@ -31,20 +31,20 @@ TEST(Allocation, NoneWhileHandlingCanvasEventsAndRedrawing) {
         renderer->viewMode = mode;
         renderer->gridShown = mode == ViewZx;
         tools.setLeftColor(20);
-        tools.selectTool(CommandPen);
+        tools.selectTool(penTool);
         for (int i = 0; i < 50; ++i) send(CanvasMouseMove, i * 13 - 40, i * 9 - 30, ButtonLeft);
         send(CanvasLeftClick, 40, 40);
         send(CanvasRightClick, 80, 40);
-        for (int tool : {CommandLine, CommandCircle}) {
-            tools.selectTool(tool);
+        for (const Tool* tool : std::initializer_list<const Tool*>{&lineTool, &circleTool}) {
+            tools.selectTool(*tool);
             send(CanvasLeftClick, 200, 200);
             for (int i = 0; i < 30; ++i) send(CanvasMouseMove, 600 - i * 25, i * 17, i & 1);
             send(CanvasLeftClick, 300, 100);
         }
-        tools.selectTool(CommandFill);
+        tools.selectTool(fillTool);
         tools.setLeftColor(33);
         send(CanvasLeftClick, 5, 5);
-        tools.selectTool(CommandPickColor);
+        tools.selectTool(pickColorTool);
         send(CanvasLeftClick, 5, 5);
         send(CanvasRightClick, 300, 300);
         send(CanvasMouseEnter, 10, 10);

@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(ui.calls[0].filters.size(), std::size_t{3});
         item->trigger();
         QCOMPARE(ui.calls.size(), std::size_t{2});
-        window->runCommand(CommandUnused);  // still ignored
+        window->runCommand(CommandCount);  // names no command: ignored
         QCOMPARE(ui.calls.size(), std::size_t{2});
     }
 
@@ -239,7 +239,7 @@ private slots:
     }
 
     void cancelChangesNothing() {
-        window->runCommand(CommandFill);
+        window->chooseTool(fillTool);
         QTest::mouseClick(window->swatch(40), Qt::LeftButton);
         QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(8, 8));  // fill: undo available
         const Picture before = window->picture();

@@ -11,11 +11,11 @@
 
 #include "FakeFileUi.h"
 #include "TempDir.h"
+#include "app/Commands.h"
 #include "app/ImportDialog.h"
 #include "app/MainWindow.h"
 #include "files/FormTable.h"
 #include "files/Writers.h"
-#include "tools/CommandId.h"
 #include "app/PainterCommandLine.h"
 #include "model/Palette.h"
 #include "view/RgbImage.h"
