@@ -22,6 +22,7 @@
 #include <random>
 #include <vector>
 
+#include "decode/PictureCells.h"
 #include "decode/WebpDecoder.h"
 #include "imaging/CellAverages.h"
 #include "imaging/Match.h"
@@ -88,7 +89,7 @@ QImage testStripes(int width, int height) {
 }
 
 CellAverages cellsOf(const Srgb8Image& image) {
-    return averageCells(image, fitPicture(image.width, image.height, FitStretch), {});
+    return decode::averageCells(image, FitStretch, {});
 }
 
 CellAverages cellsOf(const QImage& image) {

@@ -19,7 +19,7 @@ CellBytes attributesOf(const imaging::CellIndices& indices) {
 
 }  // namespace
 
-ClipSampler::ClipSampler(int fps, ClipCut cut, imaging::FrameConverter& converter, TapeFrames& out)
+ClipSampler::ClipSampler(int fps, ClipCut cut, decode::FrameConverter& converter, TapeFrames& out)
     : fps_(fps), cut_(cut), converter_(converter), out_(out) {}
 
 moving::FrameNeed ClipSampler::begin(const moving::ClipInfo& info) {
@@ -40,7 +40,7 @@ moving::FrameNeed ClipSampler::wants(moving::FrameTime time) {
 }
 
 void ClipSampler::frame(const imaging::Srgb8Image& image, moving::FrameTime time) {
-    const imaging::ConvertedFrame cells = converter_.convert(image);
+    const decode::ConvertedFrame cells = converter_.convert(image);
     const CellBytes shown = attributesOf(cells.shown), exact = attributesOf(cells.exact);
     // At least once: a frame that starts after the tape time due shows in its place.
     do {

@@ -4,7 +4,7 @@
 
 #include "moving/FrameSink.h"
 #include "formats/PictureCodec.h"
-#include "imaging/FrameConversion.h"
+#include "decode/FrameConversion.h"
 
 // A moving picture sampled on the tape's own clock: tape frame i shows the
 // source frame on display at start + i / fps. Each source frame that some
@@ -31,7 +31,7 @@ struct TapeFrames {
 class ClipSampler : public moving::FrameSink {
 public:
     // fps 0: the clip's own rate, rounded to a whole number 1..50 (10 when it has none).
-    ClipSampler(int fps, ClipCut cut, imaging::FrameConverter& converter, TapeFrames& out);
+    ClipSampler(int fps, ClipCut cut, decode::FrameConverter& converter, TapeFrames& out);
 
     moving::FrameNeed begin(const moving::ClipInfo& info) override;
     moving::FrameNeed wants(moving::FrameTime time) override;
@@ -46,7 +46,7 @@ private:
 
     int fps_;
     ClipCut cut_;
-    imaging::FrameConverter& converter_;
+    decode::FrameConverter& converter_;
     TapeFrames& out_;
     long long made_ = 0;
 };

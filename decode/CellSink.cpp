@@ -9,6 +9,10 @@ namespace {
 
 imaging::SampleTransfer transferOf(const Transfer& t) { return {t.srgb, t.gamma}; }
 
+imaging::StoredAxes axesOf(int orientation) {
+    return {swapsSides(orientation), storedColumnsReversed(orientation), storedRowsReversed(orientation)};
+}
+
 }  // namespace
 
 void CellSink::begin(const PictureShape& shape) {
@@ -16,12 +20,16 @@ void CellSink::begin(const PictureShape& shape) {
     begun_ = true;
     rows_ = 0;
     const PictureSize upright = uprightSize({shape.width, shape.height}, shape.orientation);
-    sums_.begin(shape.width, shape.height, shape.orientation, imaging::fitPicture(upright.width, upright.height, fit_));
+    sums_.begin(shape.width, shape.height, axesOf(shape.orientation), imaging::fitPicture(upright.width, upright.height, fit_));
+    // The tables stay while the transfer does: the frames of a moving
+    // picture, one after another, build them once.
     const imaging::SampleTransfer transfer = transferOf(shape.transfer);
-    table8_ = transfer == imaging::SampleTransfer{} && adjustments_ == imaging::Adjustments{}
-                  ? imaging::srgbTable8()
-                  : imaging::linearTable8(transfer, adjustments_);
-    table16_.clear();
+    if (!tablesBuilt_ || transfer != tableTransfer_) {
+        table8_ = imaging::linearTable8(transfer, adjustments_);
+        table16_.clear();
+        tableTransfer_ = transfer;
+        tablesBuilt_ = true;
+    }
     indexedColors_ = nullptr;
     indexedCount_ = -1;
 }

@@ -7,9 +7,11 @@
 #include "imaging/LinearSamples.h"
 #include "imaging/PixelReaders.h"
 
-// The import's own sink: every row a decoder hands on goes straight into
-// the cell sums of the upright picture, placed by the fit, so no picture is
-// held. Samples become linear light through imaging/LinearSamples.
+// The import's own sink, the one way from rows to cell averages: every row
+// a decoder hands on (or a picture in memory, ImageRows.h) goes straight into
+// the cell sums of the upright picture, placed by the fit and read with the
+// adjustments, so no picture is held. Samples become linear light through
+// imaging/LinearSamples. A sink may take one picture after another.
 namespace decode {
 
 class CellSink : public RowSink {
@@ -36,6 +38,8 @@ private:
     imaging::CellSums sums_;
     imaging::LinearTable8 table8_{};
     std::vector<float> table16_;  // built at the first 16-bit row
+    imaging::SampleTransfer tableTransfer_;  // what the tables were built for
+    bool tablesBuilt_ = false;
     imaging::IndexedTable indexed_;
     const std::uint32_t* indexedColors_ = nullptr;  // what indexed_ was built from
     int indexedCount_ = -1;

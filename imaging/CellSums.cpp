@@ -48,10 +48,6 @@ void reverseAxis(int pixels, int cells, Span* spans, int* cellOf) {
     }
 }
 
-// Which stored axis runs backwards upright, for EXIF orientations 1..8.
-bool storedColumnsReversed(int orientation) { return orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8; }
-bool storedRowsReversed(int orientation) { return orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7; }
-
 // The most cells of one axis that one pixel lies in at once.
 int mostOpenAtOnce(const Span* spans, int cells) {
     int most = 0;
@@ -66,9 +62,8 @@ int mostOpenAtOnce(const Span* spans, int cells) {
 
 }  // namespace
 
-void CellSums::begin(int storedWidth, int storedHeight, int orientation, const Placement& placement) {
-    if (orientation < 1 || orientation > 8) orientation = 1;
-    swapped_ = orientation >= 5;
+void CellSums::begin(int storedWidth, int storedHeight, StoredAxes axes, const Placement& placement) {
+    swapped_ = axes.swapped;
     width_ = storedWidth;
     const int uprightWidth = swapped_ ? storedHeight : storedWidth;
     const int uprightHeight = swapped_ ? storedWidth : storedHeight;
@@ -85,8 +80,8 @@ void CellSums::begin(int storedWidth, int storedHeight, int orientation, const P
     std::copy_n(swapped_ ? rows.data() : columns.data(), alongCount_, along_.data());
     std::copy_n(swapped_ ? columns.data() : rows.data(), acrossCount_, across_.data());
     for (int i = 0; i < MaxCells; ++i) alongCell_[static_cast<std::size_t>(i)] = acrossCell_[static_cast<std::size_t>(i)] = i;
-    if (storedColumnsReversed(orientation)) reverseAxis(storedWidth, alongCount_, along_.data(), alongCell_.data());
-    if (storedRowsReversed(orientation)) reverseAxis(storedHeight, acrossCount_, across_.data(), acrossCell_.data());
+    if (axes.columnsReversed) reverseAxis(storedWidth, alongCount_, along_.data(), alongCell_.data());
+    if (axes.rowsReversed) reverseAxis(storedHeight, acrossCount_, across_.data(), acrossCell_.data());
     cellArea_ = (placement.source.width / placement.grid.width) * (placement.source.height / placement.grid.height);
     nextAcross_ = 0;
     narrow_ = storedWidth <= NarrowWidth && mostOpenAtOnce(across_.data(), acrossCount_) <= 2;

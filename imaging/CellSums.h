@@ -10,8 +10,9 @@
 
 // Step 2 of import, fed one source row at a time: the sums of linear light
 // over every cell, so no decoder needs to hold a whole picture. Rows come as
-// the file stores them; the EXIF orientation says how they stand upright,
-// and the placement is of the upright picture. The state is fixed in size:
+// the file stores them; StoredAxes says how they stand upright (from the
+// EXIF orientation, decode/Orientation.h), and the placement is of the
+// upright picture. The state is fixed in size:
 // nothing is allocated, whatever the picture.
 namespace imaging {
 
@@ -26,10 +27,16 @@ struct Span {
     double weightAt(int p) const { return p == first ? firstWeight : p == last ? lastWeight : 1.0; }
 };
 
+// How the stored rows and columns stand in the upright picture.
+struct StoredAxes {
+    bool swapped = false;          // stored rows are upright columns
+    bool columnsReversed = false;  // the stored columns (along a stored row) run backwards upright
+    bool rowsReversed = false;     // the stored rows run backwards upright
+};
+
 class CellSums {
 public:
-    // orientation: EXIF 1..8; anything else reads as 1.
-    void begin(int storedWidth, int storedHeight, int orientation, const Placement& placement);
+    void begin(int storedWidth, int storedHeight, StoredAxes axes, const Placement& placement);
 
     // Stored row y, each once, in increasing y; px reads its pixels (PixelReaders.h).
     template <typename Pixels>

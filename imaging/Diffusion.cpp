@@ -18,12 +18,10 @@ void spread(std::array<Error, zx::CellCount>& errors, int x, int y, Error e, flo
     to.blue += e.blue * share;
 }
 
-int chooseNearest(Oklab want, std::size_t, const void* context) { return nearestMix(want, *static_cast<const MixColors*>(context)); }
-
 }  // namespace
 
 CellIndices diffuseCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength) {
-    return diffuseCellsChoosing(cells, mixes, padIndex, strength, {chooseNearest, &mixes});
+    return diffuseCellsChoosing(cells, mixes, padIndex, strength, nearestChooser(mixes));
 }
 
 CellIndices diffuseCellsChoosing(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,

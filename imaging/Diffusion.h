@@ -12,11 +12,10 @@ namespace imaging {
 // take padIndex and neither take nor pass error.
 CellIndices diffuseCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength);
 
-// The same pass with another choice of mix for what a cell asks for.
-struct MixChooser {
-    int (*choose)(Oklab want, std::size_t cell, const void* context);
-    const void* context;
-};
+// The same pass with another choice of mix for what a cell asks for: held
+// against the frame before, a still area chooses as it did before, passes on
+// the same error as before and stays still; without the hold a change of one
+// cell's choice would shift every cell after it and the noise would crawl.
 CellIndices diffuseCellsChoosing(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,
                                  MixChooser chooser);
 

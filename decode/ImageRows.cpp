@@ -1,0 +1,32 @@
+#include "decode/ImageRows.h"
+
+namespace decode {
+
+namespace {
+
+SampleLayout layoutOf(imaging::PixelLayout layout) {
+    switch (layout) {
+    case imaging::PixelRgbx: return SamplesRgbx8;
+    case imaging::PixelBgrx: return SamplesBgrx8;
+    case imaging::PixelRgba: return SamplesRgba8;
+    case imaging::PixelBgra: return SamplesBgra8;
+    case imaging::PixelGrey: return SamplesGrey8;
+    case imaging::PixelIndexed: return SamplesIndexed8;
+    case imaging::PixelRgb: break;
+    }
+    return SamplesRgb8;
+}
+
+}  // namespace
+
+void handOnImage(const imaging::Srgb8Image& image, RowSink& sink) {
+    sink.begin({image.width, image.height, 1, {}});
+    const RowSamples first{image.pixels, layoutOf(image.layout), image.colors, image.colorCount};
+    for (int y = 0; y < image.height; ++y) {
+        RowSamples row = first;
+        row.samples = image.pixels + y * image.stride;
+        sink.row(y, row);
+    }
+}
+
+}  // namespace decode

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "decode/RowSink.h"
+#include "imaging/Srgb8Image.h"
+
+// A picture already in memory (a pasted one, a frame of a moving picture)
+// handed to a sink as a decoder hands a file's rows, upright and in sRGB, so
+// that it goes the same way to cells or to a preview as a file does.
+namespace decode {
+
+void handOnImage(const imaging::Srgb8Image& image, RowSink& sink);
+
+}  // namespace decode
