@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,25 @@ TEST_P(FramesAsStillsTest, GifFramesAreStills) {
 
 INSTANTIATE_TEST_SUITE_P(Options, FramesAsStillsTest, ::testing::ValuesIn(OptionCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A first frame larger than its screen is clipped to the screen, whether
+// it is imported as a still or as frame 0 of a tape: a 64 x 48 screen
+// whose first frame is 128 x 96, red where the screen is and blue beyond.
+TEST_F(ConvertFixture, AGifFrameIsClippedToItsScreenAsAStillAndAsAFrame) {
+    GifRecord big = clips::solidRecord(0, 0, 128, 96, 4);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) big.indices[std::size_t(y * 128 + x)] = 2;
+    ASSERT_TRUE(clips::writeGif(dir.file("big.gif"), 64, 48, {big, clips::solidRecord(0, 0, 64, 48, 1)}));
+    ASSERT_EQ(convert({dir.file("big.gif"), dir.file("still.atr")}), 0) << err.str();
+    const Bytes still = readBytes(dir.file("still.atr"));
+    ASSERT_EQ(still.size(), 768u);
+    EXPECT_EQ(std::count(still.begin(), still.end(), still[0]), 768) << "every cell red";
+    ASSERT_EQ(convert({"--hold", "0", dir.file("big.gif"), dir.file("moving.tap")}), 0) << err.str();
+    const std::vector<Bytes> tape = framesOnTape(readBytes(dir.file("moving.tap")));
+    ASSERT_EQ(tape.size(), 2u);
+    EXPECT_EQ(tape[0], still);
+    EXPECT_NE(tape[1], still);
+}
 
 // The adjustments reach the frames of every moving form: mid-grey frames
 // become other cells with each.
