@@ -4,6 +4,7 @@
 
 #include "decode/RowSink.h"
 #include "imaging/CellSums.h"
+#include "imaging/ConvertPicture.h"
 #include "imaging/LinearSamples.h"
 #include "imaging/PixelReaders.h"
 
@@ -17,7 +18,13 @@ namespace decode {
 class CellSink : public RowSink {
 public:
     explicit CellSink(imaging::FitMode fit, const imaging::Adjustments& adjustments = {})
-        : fit_(fit), adjustments_(adjustments) {}
+        : fit_(fit), adjustments_(adjustments) {
+        options_.fit = fit;
+        options_.adjustments = adjustments;
+    }
+    // Placed and read with the options, whose cells() it then gives.
+    explicit CellSink(const imaging::ImportOptions& options)
+        : fit_(options.fit), adjustments_(options.adjustments), options_(options) {}
     void begin(const PictureShape& shape) override;
     void row(int y, const RowSamples& row) override;
 
@@ -26,12 +33,17 @@ public:
     imaging::CellAverages averages(imaging::LinearRgb padLinear) const {
         return sums_.averages(padLinear, adjustments_.saturation);
     }
+    // The picture's cells with the options given (matchAverages).
+    imaging::CellIndices cells() const {
+        return imaging::matchAverages(averages(imaging::padLinearOf(options_)), options_);
+    }
 
 private:
     const imaging::IndexedTable& tableOf(const RowSamples& row);
 
     imaging::FitMode fit_;
     imaging::Adjustments adjustments_;
+    imaging::ImportOptions options_;
     PictureShape shape_;
     bool begun_ = false;
     int rows_ = 0;

@@ -5,7 +5,7 @@
 namespace decode {
 
 FrameConverter::FrameConverter(const imaging::ImportOptions& options, float hold)
-    : options_(options), hold_(hold), sink_(options.fit, options.adjustments) {}
+    : options_(options), hold_(hold), sink_(options) {}
 
 ConvertedFrame FrameConverter::convert(const imaging::Srgb8Image& image) {
     ConvertedFrame frame;

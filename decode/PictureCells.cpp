@@ -18,7 +18,9 @@ imaging::CellIndices convertPicture(const imaging::Srgb8Image& image, const imag
         bars.fill(static_cast<std::uint8_t>(imaging::padIndexOf(options)));
         return bars;
     }
-    return imaging::matchAverages(averageCells(image, options.fit, imaging::padLinearOf(options), options.adjustments), options);
+    CellSink sink(options);
+    handOnImage(image, sink);
+    return sink.cells();
 }
 
 }  // namespace decode
