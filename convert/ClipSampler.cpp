@@ -40,7 +40,7 @@ moving::FrameNeed ClipSampler::wants(moving::FrameTime time) {
 }
 
 void ClipSampler::frame(const imaging::Srgb8Image& image, moving::FrameTime time) {
-    const decode::ConvertedFrame cells = converter_.convert(image);
+    const decode::ConvertedFrame cells = converter_.convert(image, time.changed);
     const CellBytes shown = attributesOf(cells.shown), exact = attributesOf(cells.exact);
     // At least once: a frame that starts after the tape time due shows in its place.
     do {

@@ -28,6 +28,10 @@ public:
     void begin(const PictureShape& shape) override;
     void row(int y, const RowSamples& row) override;
 
+    // After a whole picture, the next of the same shape where only `changed`
+    // (in stored pixels) differs: the rows to hand on again (imaging::CellSums::reopen).
+    imaging::CellSums::RowSpan reopen(const imaging::PixelArea& changed) { return sums_.reopen(changed); }
+
     // Every row of the shape has come.
     bool complete() const { return begun_ && rows_ == shape_.height; }
     imaging::CellAverages averages(imaging::LinearRgb padLinear) const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "decode/CellSink.h"
 #include "imaging/ConvertPicture.h"
+#include "imaging/PixelArea.h"
 #include "imaging/Srgb8Image.h"
 
 // The frames of a moving picture to cells, one after another, the way a
@@ -21,7 +24,10 @@ public:
     FrameConverter(const imaging::ImportOptions& options, float hold);
 
     // The next frame; a frame of another size starts the hold afresh.
-    ConvertedFrame convert(const imaging::Srgb8Image& image);
+    // `changed`, where the decoder knows it, holds every pixel that differs
+    // from the frame converted before: only the cells it touches are summed
+    // again, with the same cells as a whole pass.
+    ConvertedFrame convert(const imaging::Srgb8Image& image, std::optional<imaging::PixelArea> changed = std::nullopt);
 
 private:
     imaging::ImportOptions options_;

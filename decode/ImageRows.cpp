@@ -1,5 +1,7 @@
 #include "decode/ImageRows.h"
 
+#include <algorithm>
+
 namespace decode {
 
 namespace {
@@ -21,9 +23,12 @@ SampleLayout layoutOf(imaging::PixelLayout layout) {
 
 void handOnImage(const imaging::Srgb8Image& image, RowSink& sink) {
     sink.begin({image.width, image.height, 1, {}});
-    const RowSamples first{image.pixels, layoutOf(image.layout), image.colors, image.colorCount};
-    for (int y = 0; y < image.height; ++y) {
-        RowSamples row = first;
+    handOnRows(image, 0, image.height, sink);
+}
+
+void handOnRows(const imaging::Srgb8Image& image, int first, int end, RowSink& sink) {
+    RowSamples row{image.pixels, layoutOf(image.layout), image.colors, image.colorCount};
+    for (int y = std::max(first, 0); y < std::min(end, image.height); ++y) {
         row.samples = image.pixels + y * image.stride;
         sink.row(y, row);
     }

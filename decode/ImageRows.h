@@ -10,4 +10,8 @@ namespace decode {
 
 void handOnImage(const imaging::Srgb8Image& image, RowSink& sink);
 
+// Only rows first .. end - 1, without sink.begin: a sink that keeps what it
+// summed of the picture before (CellSink::reopen) takes them again.
+void handOnRows(const imaging::Srgb8Image& image, int first, int end, RowSink& sink);
+
 }  // namespace decode

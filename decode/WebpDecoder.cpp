@@ -10,6 +10,7 @@
 
 #include "decode/Exif.h"
 #include "decode/Orientation.h"
+#include "decode/WebpCanvas.h"
 #include "decode/WebpFile.h"
 
 namespace decode {
@@ -18,10 +19,11 @@ namespace {
 
 // What libwebp holds besides its output, per pixel of the stored picture: a
 // lossless picture is decoded whole into 32-bit pixels, a lossy one's alpha
-// plane whole into bytes; an animation keeps two RGBA canvases and a frame.
+// plane whole into bytes; an animation takes its RGBA canvas and at most as
+// much again for the frame drawn on it (WebpCanvas.h).
 constexpr std::uint64_t LosslessBytesPerPixel = 4;
 constexpr std::uint64_t AlphaPlaneBytesPerPixel = 1;
-constexpr std::uint64_t AnimationBytesPerPixel = 3 * 4;
+constexpr std::uint64_t AnimationBytesPerPixel = 2 * 4;
 constexpr int LosslessFormat = 2;  // WebPBitstreamFeatures::format
 
 // The orientation its EXIF chunk gives, 1 without one.
@@ -40,17 +42,14 @@ void handOn(const std::uint8_t* rows, int stride, bool alpha, int height, RowSin
 }
 
 std::optional<DecodeFailure> decodeAnimated(const WebPData& data, PictureShape shape, RowSink& sink) {
-    const WebpAnimation decoder = openWebpAnimation(data);
-    if (!decoder) return DecodeDamaged;
-    WebPAnimInfo info;
-    if (!WebPAnimDecoderGetInfo(decoder.get(), &info) || info.frame_count == 0) return DecodeDamaged;
-    std::uint8_t* canvas = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) return DecodeDamaged;
-    shape.width = static_cast<int>(info.canvas_width);
-    shape.height = static_cast<int>(info.canvas_height);
+    WebpCanvas canvas(data);
+    if (auto failure = canvas.failure()) return failure;
+    WebpCanvas::Composed first;
+    if (auto failure = canvas.composeNext(first)) return failure;
+    shape.width = canvas.width();
+    shape.height = canvas.height();
     sink.begin(shape);
-    handOn(canvas, shape.width * 4, true, shape.height, sink);
+    handOn(canvas.pixels(), shape.width * 4, true, shape.height, sink);
     return std::nullopt;
 }
 

@@ -46,12 +46,4 @@ std::optional<DecodeFailure> readWebpFile(std::FILE* file, std::uint64_t maxByte
 
 WebpDemux openWebpDemux(const WebPData& data) { return WebpDemux(WebPDemux(&data)); }
 
-WebpAnimation openWebpAnimation(const WebPData& data) {
-    WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options)) return nullptr;
-    options.color_mode = MODE_RGBA;
-    options.use_threads = 0;
-    return WebpAnimation(WebPAnimDecoderNew(&data, &options));
-}
-
 }  // namespace decode

@@ -6,6 +6,7 @@
 
 #include "imaging/CellAverages.h"
 #include "imaging/Fit.h"
+#include "imaging/PixelArea.h"
 #include "model/ZxScreen.h"
 
 // Step 2 of import, fed one source row at a time: the sums of linear light
@@ -41,6 +42,17 @@ public:
     // Stored row y, each once, in increasing y; px reads its pixels (PixelReaders.h).
     template <typename Pixels>
     void addRow(int y, const Pixels& px);
+
+    // After a whole picture: only the cells that the stored pixels of
+    // `changed` lie in are summed afresh, from the rows in the span this
+    // gives (the rows handed on next, each once, in increasing y, with all
+    // their pixels); every other cell keeps its sums. The cells come out
+    // exactly as a whole pass over the new picture gives them, for a
+    // fraction of the work where little changed.
+    struct RowSpan {
+        int first = 0, end = 0;  // [first, end)
+    };
+    RowSpan reopen(const PixelArea& changed);
 
     // The part of a cell the picture leaves uncovered (pad bars) and
     // transparent pixels both show padLinear; the saturation adjustment,
@@ -82,6 +94,7 @@ private:
     std::size_t cellOf(int acrossIndex, int alongIndex) const;
 
     int width_ = 0;  // of the stored rows
+    std::array<Span, MaxCells> allAlong_{}, allAcross_{};  // every cell's spans, as begin() planned them
     int alongCount_ = 0, acrossCount_ = 0;
     std::array<Span, MaxCells> along_{}, across_{};   // in stored pixels, in stored order
     std::array<int, MaxCells> alongCell_{}, acrossCell_{};  // the upright column or row of each

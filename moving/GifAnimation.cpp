@@ -62,12 +62,12 @@ using Rgba = std::uint32_t;  // R, G, B, A bytes in memory order
 // before the next is drawn.
 class Canvas : public decode::GifRows {
 public:
-    Canvas(int width, int height) : width_(width), height_(height), pixels_(std::size_t(width) * height, 0), saved_(pixels_) {}
+    Canvas(int width, int height) : width_(width), height_(height), pixels_(std::size_t(width) * height, 0) {}
 
     // Before drawing `image`: what the image before left to be undone, and
-    // what this one will need restored.
-    void prepare(const GifImage& image) {
-        dispose();
+    // what this one will need restored. Gives the area the disposal changed.
+    GifArea prepare(const GifImage& image) {
+        const GifArea disposed = dispose();
         if (image.control.disposal == decode::GifDisposalPrevious) save(image.area);
         image_ = &image;
         for (std::size_t i = 0; i < 256; ++i) {
@@ -75,6 +75,7 @@ public:
             const std::uint8_t bytes[4] = {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), std::uint8_t(c >> 24)};
             std::copy_n(bytes, 4, reinterpret_cast<std::uint8_t*>(&rgba_[i]));
         }
+        return disposed;
     }
     void row(int y, const std::uint8_t* indices) override {
         const GifArea& a = image_->area;
@@ -93,39 +94,53 @@ public:
 
 private:
     void save(const GifArea& a) {
+        if (saved_.empty()) saved_.assign(pixels_.size(), 0);  // only a GIF that restores needs it
         for (int y = a.top; y < a.top + a.height; ++y)
             std::copy_n(&pixels_[std::size_t(y) * width_ + a.left], a.width, &saved_[std::size_t(y) * width_ + a.left]);
     }
-    void dispose() {
+    GifArea dispose() {
+        if (disposal_ == decode::GifDisposalNone) return {};
         for (int y = area_.top; y < area_.top + area_.height; ++y) {
             Rgba* row = &pixels_[std::size_t(y) * width_ + area_.left];
             if (disposal_ == decode::GifDisposalBackground) std::fill_n(row, area_.width, 0);
             if (disposal_ == decode::GifDisposalPrevious) std::copy_n(&saved_[std::size_t(y) * width_ + area_.left], area_.width, row);
         }
+        return area_;
     }
 
     int width_, height_;
-    std::vector<Rgba> pixels_, saved_;
+    std::vector<Rgba> pixels_, saved_;  // saved_: what an image that restores drew over
     const GifImage* image_ = nullptr;
     std::array<Rgba, 256> rgba_{};
     decode::GifDisposal disposal_ = decode::GifDisposalNone;
     GifArea area_;
 };
 
+imaging::PixelArea pixelArea(const GifArea& a) { return {a.left, a.top, a.width, a.height}; }
+
 std::optional<DecodeFailure> play(GifReader& reader, Canvas& canvas, FrameSink& sink) {
     long long hundredths = 0;
+    // What the canvas changed by since the frame last handed on; none handed on yet: all of it.
+    std::optional<imaging::PixelArea> changed;
+    bool handedOn = false;
     for (;;) {
         GifImage image;
         bool found = false;
         if (auto failure = reader.nextImage(image, found)) return failure;
         if (!found) return std::nullopt;
-        canvas.prepare(image);
+        const GifArea disposed = canvas.prepare(image);
         if (auto failure = reader.readRows(canvas)) return failure;
         canvas.drawn();
-        const FrameTime time{hundredths / 100.0, (hundredths + image.control.delay) / 100.0};
+        if (handedOn) changed = imaging::unite(imaging::unite(*changed, pixelArea(disposed)), pixelArea(image.area));
+        FrameTime time{hundredths / 100.0, (hundredths + image.control.delay) / 100.0};
         hundredths += image.control.delay;
         const FrameNeed need = sink.wants(time);
-        if (need == FrameTake) sink.frame(canvas.image(), time);
+        if (need == FrameTake) {
+            time.changed = changed;
+            sink.frame(canvas.image(), time);
+            changed = imaging::PixelArea{};
+            handedOn = true;
+        }
         if (need == FrameStop) return std::nullopt;
     }
 }

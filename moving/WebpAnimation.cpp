@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "decode/WebpCanvas.h"
 #include "decode/WebpFile.h"
 #include "moving/GifAnimation.h"
 
@@ -63,8 +64,8 @@ std::optional<DecodeFailure> decodeWebpAnimation(const std::string& name, FrameS
     if (!s || s->frames <= 0 || s->width <= 0 || s->height <= 0) return DecodeDamaged;
     if (static_cast<long long>(s->width) * s->height > MaxAnimationPixels) return DecodeTooLarge;
 
-    const decode::WebpAnimation decoder = decode::openWebpAnimation(data);
-    if (!decoder) return DecodeDamaged;
+    decode::WebpCanvas canvas(data);
+    if (auto failure = canvas.failure()) return failure;
     // The rate of the most common duration; of equally common ones the shortest.
     int common = 0, count = 0;
     for (const auto& [duration, frames] : s->durations)
@@ -72,15 +73,23 @@ std::optional<DecodeFailure> decodeWebpAnimation(const std::string& name, FrameS
     const double rate = common > 0 ? 1000.0 / common : 0;
     if (sink.begin({s->width, s->height, rate}) == FrameStop) return std::nullopt;
     int before = 0;  // the end of the frame before, in milliseconds
-    while (WebPAnimDecoderHasMoreFrames(decoder.get())) {
-        std::uint8_t* pixels = nullptr;
-        int end = 0;
+    // What the canvas changed by since the frame last handed on; none handed on yet: all of it.
+    std::optional<imaging::PixelArea> changed;
+    bool handedOn = false;
+    while (canvas.hasMoreFrames()) {
         // Every frame is composed, shown or not: each is drawn over the one before.
-        if (!WebPAnimDecoderGetNext(decoder.get(), &pixels, &end)) return DecodeDamaged;
-        const FrameTime time{before / 1000.0, end / 1000.0};
-        before = end;
+        decode::WebpCanvas::Composed composed;
+        if (auto failure = canvas.composeNext(composed)) return failure;
+        if (handedOn) changed = imaging::unite(*changed, composed.changed);
+        FrameTime time{before / 1000.0, (before + composed.duration) / 1000.0};
+        before += composed.duration;
         const FrameNeed need = sink.wants(time);
-        if (need == FrameTake) sink.frame({pixels, s->width, s->height, std::ptrdiff_t(s->width) * 4, imaging::PixelRgba}, time);
+        if (need == FrameTake) {
+            time.changed = changed;
+            sink.frame({canvas.pixels(), s->width, s->height, std::ptrdiff_t(s->width) * 4, imaging::PixelRgba}, time);
+            changed = imaging::PixelArea{};
+            handedOn = true;
+        }
         if (need == FrameStop) break;
     }
     return std::nullopt;
