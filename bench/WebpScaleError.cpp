@@ -97,7 +97,7 @@ CellAverages cellsOf(const QImage& image) {
     return cellsOf(Srgb8Image{rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine(), PixelRgb});
 }
 
-CellIndices mixesOf(const CellAverages& cells) { return matchCells(cells, mixColors(MatchScreen), 0); }
+CellIndices mixesOf(const CellAverages& cells) { return matchAverages(cells, ImportOptions{}); }
 
 struct Cost {
     double mean = 0, largest = 0;

@@ -16,10 +16,10 @@ CellIndices matchAverages(const CellAverages& cells, const ImportOptions& option
     const HeldChoice heldChoice{&mixes, held};
     const MixChooser choose = held.previous ? heldChooser(heldChoice) : nearestChooser(mixes);
     switch (options.dither) {
-    case DitherDiffuse: return diffuseCellsChoosing(cells, mixes, pad, options.strength, choose);
+    case DitherDiffuse: return diffuseCells(cells, mixes, pad, options.strength, choose);
     case DitherNone: break;
     }
-    return matchCellsChoosing(cells, pad, choose);
+    return matchCells(cells, pad, choose);
 }
 
 }  // namespace imaging

@@ -20,12 +20,7 @@ void spread(std::array<Error, zx::CellCount>& errors, int x, int y, Error e, flo
 
 }  // namespace
 
-CellIndices diffuseCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength) {
-    return diffuseCellsChoosing(cells, mixes, padIndex, strength, nearestChooser(mixes));
-}
-
-CellIndices diffuseCellsChoosing(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,
-                                 MixChooser chooser) {
+CellIndices diffuseCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength, MixChooser chooser) {
     const float s = std::clamp(strength, 0.0f, 1.0f);
     CellIndices indices{};
     std::array<Error, zx::CellCount> errors{};

@@ -23,11 +23,7 @@ int chooseNearest(Oklab want, std::size_t, const void* context) { return nearest
 
 MixChooser nearestChooser(const MixColors& mixes) { return {chooseNearest, &mixes}; }
 
-CellIndices matchCells(const CellAverages& cells, const MixColors& mixes, int padIndex) {
-    return matchCellsChoosing(cells, padIndex, nearestChooser(mixes));
-}
-
-CellIndices matchCellsChoosing(const CellAverages& cells, int padIndex, MixChooser chooser) {
+CellIndices matchCells(const CellAverages& cells, int padIndex, MixChooser chooser) {
     CellIndices indices{};
     for (std::size_t k = 0; k < zx::CellCount; ++k)
         indices[k] = static_cast<std::uint8_t>(

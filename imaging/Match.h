@@ -23,10 +23,9 @@ struct MixChooser {
 };
 MixChooser nearestChooser(const MixColors& mixes);
 
-// Every cell its nearest mix: the per-cell optimum. Cells the picture does
-// not touch at all (pad bars) take padIndex itself.
-CellIndices matchCells(const CellAverages& cells, const MixColors& mixes, int padIndex);
-// The same with another choice for each cell.
-CellIndices matchCellsChoosing(const CellAverages& cells, int padIndex, MixChooser chooser);
+// Every cell the mix the chooser picks for its average: with nearestChooser
+// the per-cell optimum. Cells the picture does not touch at all (pad bars)
+// take padIndex itself.
+CellIndices matchCells(const CellAverages& cells, int padIndex, MixChooser chooser);
 
 }  // namespace imaging

@@ -86,6 +86,7 @@ TEST_P(FramesAsStillsTest, WebpFramesAreStills) {
     ASSERT_TRUE(clips::writeWebp(dir.file("moving.webp"), pictures, {100, 100}));
     const std::vector<Bytes> tape = frames(dir.file("moving.webp"));
     ASSERT_EQ(tape.size(), 2u);
+    EXPECT_EQ(tape[0], still(dir.file("moving.webp"))) << "imported as a still: its first frame";
     for (std::size_t j = 0; j < pictures.size(); ++j) {
         ASSERT_TRUE(clips::writeWebp(dir.file("still.webp"), {pictures[j]}, {100}));
         EXPECT_EQ(tape[j], still(dir.file("still.webp"))) << "frame " << j;
@@ -97,6 +98,7 @@ TEST_P(FramesAsStillsTest, GifFramesAreStills) {
     ASSERT_TRUE(clips::writeGif(dir.file("moving.gif"), 90, 50, records));
     const std::vector<Bytes> tape = frames(dir.file("moving.gif"));
     ASSERT_EQ(tape.size(), 2u);
+    EXPECT_EQ(tape[0], still(dir.file("moving.gif"))) << "imported as a still: its first frame";
     for (std::size_t j = 0; j < records.size(); ++j) {
         ASSERT_TRUE(clips::writeGif(dir.file("still.gif"), 90, 50, {records[j]}));
         EXPECT_EQ(tape[j], still(dir.file("still.gif"))) << "frame " << j;
