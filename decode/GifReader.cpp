@@ -140,15 +140,21 @@ std::optional<DecodeFailure> GifReader::readRows(GifRows& rows) {
             return std::nullopt;
         }
         // Gathered whole within the screen, a byte a pixel, so the rows still come in order.
-        gather_.resize(std::size_t(clipped_.width) * std::size_t(clipped_.height));
+        // Left unfilled: memory is touched only as rows arrive, and every row
+        // is written by exactly one pass before any is handed on.
+        const std::size_t bytes = std::size_t(clipped_.width) * std::size_t(clipped_.height);
+        if (bytes > gatherSize_) {
+            gather_.reset(new std::uint8_t[bytes]);
+            gatherSize_ = bytes;
+        }
         const std::size_t width = std::size_t(clipped_.width);
         for (const Pass& pass : InterlacePasses)
             for (int y = pass.first; y < stored_.height; y += pass.step) {
                 if (auto failure = readLine(line_.data())) return failure;
-                if (y >= firstRow && y < endRow) std::copy_n(line_.data() + from, width, gather_.data() + std::size_t(y - firstRow) * width);
+                if (y >= firstRow && y < endRow) std::copy_n(line_.data() + from, width, gather_.get() + std::size_t(y - firstRow) * width);
             }
         if (width > 0)
-            for (int y = 0; y < clipped_.height; ++y) rows.row(clipped_.top + y, gather_.data() + std::size_t(y) * width);
+            for (int y = 0; y < clipped_.height; ++y) rows.row(clipped_.top + y, gather_.get() + std::size_t(y) * width);
         return std::nullopt;
     } catch (const std::bad_alloc&) {
         return DecodeTooLarge;

@@ -99,7 +99,8 @@ private:
     GifArea clipped_;
     bool interlaced_ = false;
     std::vector<std::uint8_t> line_;    // one stored row
-    std::vector<std::uint8_t> gather_;  // the clipped rows of an interlaced image
+    std::unique_ptr<std::uint8_t[]> gather_;  // the clipped rows of an interlaced image
+    std::size_t gatherSize_ = 0;
 };
 
 }  // namespace decode
