@@ -17,14 +17,10 @@ namespace decode {
 
 class CellSink : public RowSink {
 public:
-    explicit CellSink(imaging::FitMode fit, const imaging::Adjustments& adjustments = {})
-        : fit_(fit), adjustments_(adjustments) {
-        options_.fit = fit;
-        options_.adjustments = adjustments;
-    }
     // Placed and read with the options, whose cells() it then gives.
-    explicit CellSink(const imaging::ImportOptions& options)
-        : fit_(options.fit), adjustments_(options.adjustments), options_(options) {}
+    explicit CellSink(const imaging::ImportOptions& options) : options_(options) {}
+    explicit CellSink(imaging::FitMode fit, const imaging::Adjustments& adjustments = {})
+        : CellSink(imaging::ImportOptions{fit, 0, imaging::MatchScreen, imaging::DitherNone, 1, adjustments}) {}
     void begin(const PictureShape& shape) override;
     void row(int y, const RowSamples& row) override;
 
@@ -35,7 +31,7 @@ public:
     // Every row of the shape has come.
     bool complete() const { return begun_ && rows_ == shape_.height; }
     imaging::CellAverages averages(imaging::LinearRgb padLinear) const {
-        return sums_.averages(padLinear, adjustments_.saturation);
+        return sums_.averages(padLinear, options_.adjustments.saturation);
     }
     // The picture's cells with the options given (matchAverages).
     imaging::CellIndices cells() const {
@@ -45,8 +41,6 @@ public:
 private:
     const imaging::IndexedTable& tableOf(const RowSamples& row);
 
-    imaging::FitMode fit_;
-    imaging::Adjustments adjustments_;
     imaging::ImportOptions options_;
     PictureShape shape_;
     bool begun_ = false;
