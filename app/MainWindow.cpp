@@ -15,10 +15,10 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
-#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
+#include "MuravaVersion.h"
 #include "app/Application.h"
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
@@ -90,7 +90,7 @@ MainWindow::MainWindow(FileUi* ui)
                                                    static_cast<ToolHost&>(*this));
     core_->renderer.setDisplay(this);
 
-    setWindowTitle(QStringLiteral("Murava painter 0.9a"));
+    setWindowTitle(QStringLiteral("Murava painter ") + QString::fromLatin1(MuravaVersion));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(WindowWidth, WindowHeight);

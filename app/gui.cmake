@@ -41,7 +41,6 @@ add_custom_command(OUTPUT ${tool_icon_pngs}
   DEPENDS murava_rasterize_icons ${tool_icon_svgs} VERBATIM)
 qt_add_resources(murava_shell tool_icons PREFIX "/" BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${tool_icon_pngs})
 murava_warnings(murava_shell)
-target_compile_definitions(murava_shell PRIVATE MURAVA_VERSION="${MURAVA_RELEASE}")
 
 add_executable(murava main.cpp)
 target_link_libraries(murava PRIVATE murava_shell)

@@ -28,6 +28,7 @@ struct ClipInfo {
     int width = 0;                // of the frames handed on
     int height = 0;
     double framesPerSecond = 0;   // the source's own rate (of its most common delay where delays vary); 0 when unknown
+    double seconds = 0;           // how long the whole clip lasts, where the file says before its frames are read; 0 when unknown
 };
 
 enum FrameNeed {

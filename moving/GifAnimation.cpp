@@ -47,6 +47,13 @@ std::optional<DecodeFailure> survey(std::FILE* file, Survey& s) {
     return std::nullopt;
 }
 
+// The length of all the frames, in seconds.
+double lengthOf(const Survey& s) {
+    double hundredths = 0;
+    for (const auto& [delay, frames] : s.delays) hundredths += double(delay) * frames;
+    return hundredths / 100;
+}
+
 // The delay most frames have; of equally common ones the shortest.
 int mostCommon(const std::map<int, int>& delays) {
     int best = 10, count = 0;
@@ -165,7 +172,7 @@ std::optional<DecodeFailure> decodeGifAnimation(const std::string& name, FrameSi
     if (std::fseek(file.get(), 0, SEEK_SET) != 0) return DecodeCannotRead;
     GifReader reader(file.get());  // from the first record again
     if (auto failure = reader.failure()) return failure;
-    if (sink.begin({s.width, s.height, 100.0 / mostCommon(s.delays)}) == FrameStop) return std::nullopt;
+    if (sink.begin({s.width, s.height, 100.0 / mostCommon(s.delays), lengthOf(s)}) == FrameStop) return std::nullopt;
     Canvas canvas(s.width, s.height);
     return play(reader, canvas, sink);
 }

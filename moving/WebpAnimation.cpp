@@ -68,10 +68,13 @@ std::optional<DecodeFailure> decodeWebpAnimation(const std::string& name, FrameS
     if (auto failure = canvas.failure()) return failure;
     // The rate of the most common duration; of equally common ones the shortest.
     int common = 0, count = 0;
-    for (const auto& [duration, frames] : s->durations)
+    double milliseconds = 0;
+    for (const auto& [duration, frames] : s->durations) {
         if (frames > count && duration > 0) common = duration, count = frames;
+        milliseconds += double(duration) * frames;
+    }
     const double rate = common > 0 ? 1000.0 / common : 0;
-    if (sink.begin({s->width, s->height, rate}) == FrameStop) return std::nullopt;
+    if (sink.begin({s->width, s->height, rate, milliseconds / 1000}) == FrameStop) return std::nullopt;
     int before = 0;  // the end of the frame before, in milliseconds
     // What the canvas changed by since the frame last handed on; none handed on yet: all of it.
     std::optional<imaging::PixelArea> changed;

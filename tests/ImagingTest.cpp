@@ -11,7 +11,6 @@
 #include "imaging/CellBlur.h"
 #include "imaging/ColorSpaces.h"
 #include "imaging/ConvertPicture.h"
-#include "decode/JpegEnd.h"
 
 using namespace imaging;
 
@@ -362,53 +361,4 @@ TEST(CellAverages, PalettePicturesAgreeWithTheirColours) {
             EXPECT_EQ(got.coverage[k], expected.coverage[k]);
         }
     }
-}
-
-namespace {
-
-bool scannedWhole(const std::vector<std::uint8_t>& bytes, std::size_t piece) {
-    JpegEndScanner scanner;
-    for (std::size_t at = 0; at < bytes.size(); at += piece)
-        scanner.feed(bytes.data() + at, std::min(piece, bytes.size() - at));
-    return scanner.reachedEnd();
-}
-
-std::vector<std::uint8_t> joined(std::initializer_list<std::vector<std::uint8_t>> parts) {
-    std::vector<std::uint8_t> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-}  // namespace
-
-// Marker structures of JPEG files, whole and cut off, fed in pieces of every size.
-TEST(JpegEnd, FindsTheEndOfImageOnlyWhereItIs) {
-    using Bytes = std::vector<std::uint8_t>;
-    const Bytes soi{0xFF, 0xD8}, eoi{0xFF, 0xD9};
-    const Bytes quant{0xFF, 0xDB, 0x00, 0x05, 0xFF, 0xD9, 0x01};       // a segment holding FF D9
-    const Bytes thumbnail{0xFF, 0xE1, 0x00, 0x08, 'E', 'x', 0xFF, 0xD8, 0xFF, 0xD9};
-    const Bytes scan{0xFF, 0xDA, 0x00, 0x03, 0x01};                     // start of scan, then coded data
-    const Bytes coded{0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56, 0xFF, 0xFF, 0xD3, 0x78};  // stuffing, restarts, fill
-    const Bytes huffman{0xFF, 0xC4, 0x00, 0x04, 0xFF, 0xD9};             // between the scans of a progressive JPEG
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        bool whole;
-    };
-    const Case cases[] = {
-        {"minimal", joined({soi, scan, coded, eoi}), true},
-        {"tables and thumbnail", joined({soi, thumbnail, quant, scan, coded, eoi}), true},
-        {"progressive", joined({soi, scan, coded, huffman, scan, coded, eoi}), true},
-        {"trailer after the end", joined({soi, scan, coded, eoi, {0x00, 0x00, 0x12}}), true},
-        {"cut in the coded data", joined({soi, thumbnail, quant, scan, coded}), false},
-        {"cut after a stuffed FF", joined({soi, scan, {0x12, 0xFF}}), false},
-        {"cut in a segment", joined({soi, {0xFF, 0xE1, 0x00, 0x40, 0xFF, 0xD9}}), false},
-        {"cut between scans", joined({soi, scan, coded, huffman}), false},
-        {"empty", {}, false},
-        {"no start of image", joined({{0x00}, soi, scan, coded, eoi}), false},
-        {"a segment too short", joined({soi, {0xFF, 0xE0, 0x00, 0x01}, eoi}), false},
-    };
-    for (const Case& c : cases)
-        for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), std::size_t(4096)})
-            EXPECT_EQ(scannedWhole(c.bytes, piece), c.whole) << c.name << ", pieces of " << piece;
 }

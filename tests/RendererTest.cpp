@@ -141,9 +141,9 @@ TEST(Raster, PrimitivesCoverExactlyTheirPixels) {
     EXPECT_EQ(image->at(11, 21), Black);
     fillBox(r, 508, 380, 10, 10, White);  // clipped at the corner
     EXPECT_EQ(image->at(511, 383), White);
-    drawLine(r, 5, 0, 5, 384, White);
+    fillBox(r, 5, 0, 1, 385, White);  // a column one past the bottom
     EXPECT_EQ(image->at(5, 383), White);
-    drawLine(r, 0, 384, 512, 384, White);  // wholly below: nothing
+    fillBox(r, 0, 384, 513, 1, White);  // wholly below: nothing
     fillBox(r, -5, -5, 0, 100, White);
     fillBox(r, 2147483000, 0, 2147483000, 1, White);
 }

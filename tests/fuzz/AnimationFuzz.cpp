@@ -22,12 +22,14 @@ void check(bool condition) {
 class CheckingFrames : public moving::FrameSink {
 public:
     moving::FrameNeed begin(const moving::ClipInfo& info) override {
-        check(begins++ == 0 && info.width > 0 && info.height > 0 && info.framesPerSecond >= 0);
+        check(begins++ == 0 && info.width > 0 && info.height > 0 && info.framesPerSecond >= 0 && info.seconds >= 0);
         info_ = info;
         return moving::FrameTake;
     }
     moving::FrameNeed wants(moving::FrameTime time) override {
         check(begins == 1 && time.start >= last_ && time.end >= time.start);
+        // The length told before the frames bounds them: a clip is refused by it unread.
+        check(info_.seconds == 0 || time.end <= info_.seconds + 1e-6);
         last_ = time.start;
         return ++offered_ % 3 == 2 ? moving::FrameSkip : moving::FrameTake;  // skipped ones too
     }
