@@ -183,9 +183,15 @@ TEST(GifDecoderTest, TheFrameIsClippedToTheScreen) {
         ASSERT_EQ(d.sink.shape.width, c.width) << c.screenWidth;
         ASSERT_EQ(d.sink.shape.height, c.height) << c.screenWidth;
         EXPECT_EQ(d.sink.at(0, 0), Clear);
-        if (c.height > 1) EXPECT_EQ(d.sink.at(1, 1), Red) << c.screenWidth;
-        if (c.width > 3 && c.height > 2) EXPECT_EQ(d.sink.at(3, 2), Green);
-        if (c.height == 1) EXPECT_EQ(d.sink.at(3, 0), Clear);
+        if (c.height > 1) {
+            EXPECT_EQ(d.sink.at(1, 1), Red) << c.screenWidth;
+        }
+        if (c.width > 3 && c.height > 2) {
+            EXPECT_EQ(d.sink.at(3, 2), Green);
+        }
+        if (c.height == 1) {
+            EXPECT_EQ(d.sink.at(3, 0), Clear);
+        }
     }
 }
 
