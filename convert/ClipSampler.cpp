@@ -21,7 +21,7 @@ CellBytes attributesOf(const imaging::CellIndices& indices) {
 
 }  // namespace
 
-ClipSampler::ClipSampler(int fps, ClipCut cut, imaging::FrameConverter& converter, TapeFrames& out)
+ClipSampler::ClipSampler(int fps, ClipCut cut, decode::FrameConverter& converter, TapeFrames& out)
     : fps_(fps), cut_(cut), converter_(converter), out_(out), before_(out.count) {}
 
 // The tape frames due before `seconds` (the end of --duration included):
@@ -67,7 +67,7 @@ moving::FrameNeed ClipSampler::wants(moving::FrameTime time) {
 }
 
 void ClipSampler::frame(const imaging::Srgb8Image& image, moving::FrameTime time) {
-    const imaging::ConvertedFrame cells = converter_.convert(image);
+    const decode::ConvertedFrame cells = converter_.convert(image, time.changed);
     // At least once: a frame that starts after the tape time due shows in its place.
     const long long repeats = std::max(framesBefore(time.end) - made_, 1LL);
     out_.add(attributesOf(cells.shown), attributesOf(cells.exact), static_cast<std::size_t>(repeats));

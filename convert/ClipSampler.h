@@ -2,7 +2,7 @@
 
 #include "convert/TapeFrames.h"
 #include "moving/FrameSink.h"
-#include "imaging/FrameConversion.h"
+#include "decode/FrameConversion.h"
 
 // A moving picture sampled on the tape's own clock: tape frame i shows the
 // source frame on display at start + i / fps. Each source frame that some
@@ -19,7 +19,7 @@ struct ClipCut {
 class ClipSampler : public moving::FrameSink {
 public:
     // fps 0: the clip's own rate, rounded to a whole number 1..50 (10 when it has none).
-    ClipSampler(int fps, ClipCut cut, imaging::FrameConverter& converter, TapeFrames& out);
+    ClipSampler(int fps, ClipCut cut, decode::FrameConverter& converter, TapeFrames& out);
 
     moving::FrameNeed begin(const moving::ClipInfo& info) override;
     moving::FrameNeed wants(moving::FrameTime time) override;
@@ -36,7 +36,7 @@ private:
 
     int fps_;
     ClipCut cut_;
-    imaging::FrameConverter& converter_;
+    decode::FrameConverter& converter_;
     TapeFrames& out_;
     long long made_ = 0;
     long long length_ = -1;  // the tape frames of the whole clip, when the file tells its length

@@ -79,7 +79,7 @@ std::optional<int> loadMovingInput(TapeFrames& frames, int& fps, const std::stri
                                    const ConvertArguments& options, const MotionOptions& motion, std::ostream& err) {
     if (auto unreadable = unreadableFile(input)) return report(*unreadable, err);
     const ImportOptionsParse import = importOptionsOf(options);
-    imaging::FrameConverter converter(*import.options, motion.hold);
+    decode::FrameConverter converter(*import.options, motion.hold);
     ClipSampler sampler(fps, motion.cut, converter, frames);
     if (const auto failure = decodeMoving(kind, input, motion.cut.start, sampler))
         return report(decodeFailureMessage(*failure, input), err);

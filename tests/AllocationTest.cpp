@@ -2,6 +2,7 @@
 // own global allocator.
 #include <gtest/gtest.h>
 
+#include "decode/PictureCells.h"
 #include "CountingAllocator.h"
 #include "Fakes.h"
 #include "imaging/ConvertPicture.h"
@@ -68,7 +69,7 @@ TEST(Allocation, NoneWhileConvertingAPicture) {
         {rgb.data(), 225, 200, 900, imaging::PixelRgba},
         {indices.data(), 300, 200, 300, imaging::PixelIndexed, colors, 5},
     };
-    imaging::convertPicture(pictures[0], {});  // the colour tables are built once, on first use
+    decode::convertPicture(pictures[0], {});  // the colour tables are built once, on first use
     const long before = allocationCount();
     for (const imaging::Srgb8Image& picture : pictures)
         for (imaging::FitMode fit : {imaging::FitCrop, imaging::FitPad, imaging::FitStretch})
@@ -77,7 +78,7 @@ TEST(Allocation, NoneWhileConvertingAPicture) {
                 options.fit = fit;
                 options.dither = dither;
                 options.match = dither == imaging::DitherNone ? imaging::MatchScreen : imaging::MatchDisplay;
-                const imaging::CellIndices cells = imaging::convertPicture(picture, options);
+                const imaging::CellIndices cells = decode::convertPicture(picture, options);
                 EXPECT_LT(cells[100], palette::EntryCount);
             }
     EXPECT_EQ(allocationCount(), before);

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "decode/PictureCells.h"
 #include "ClipMaker.h"
 #include "FakeFileUi.h"
 #include "TempDir.h"
@@ -172,7 +173,7 @@ private slots:
         imaging::ImportOptions options;
         options.dither = imaging::DitherDiffuse;
         const imaging::Srgb8Image pixels{photo.bytes.data(), photo.width, photo.height, photo.width * 3, imaging::PixelRgb};
-        QCOMPARE(window->picture().cells, imaging::convertPicture(pixels, options));
+        QCOMPARE(window->picture().cells, decode::convertPicture(pixels, options));
     }
 
     void menuItemAfterOpenWithItsShortcut() {
