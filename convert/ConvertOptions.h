@@ -33,7 +33,7 @@ constexpr ConvertOption importOption(imaging::ImportField field) {
     return {row.name, row.valueName, "", "", row.help, ChoicesImport};
 }
 
-inline constexpr std::array<ConvertOption, 22> ConvertOptionTable = {{
+inline constexpr std::array<ConvertOption, 25> ConvertOptionTable = {{
     {"view", "VIEW", "zx|indexed", "indexed", "the view a BMP or PNG shows"},
     {"from", "FORM", "", "", "the input form (default: from INPUT's extension; {pictures} are an image)", ChoicesInputForms},
     {"to", "FORM", "", "", "the output form (default: from OUTPUT's extension)", ChoicesOutputForms},
@@ -54,6 +54,10 @@ inline constexpr std::array<ConvertOption, 22> ConvertOptionTable = {{
     {"fit-memory", "", "", "", "frames that do not fit keep their changes that matter most instead of being refused"},
     {"report", "", "", "", "print the animation's frames, bytes of changes used of those free and mean error"},
     {"machine", "K", "48|128", "48", "the Spectrum an animation tape is for: 48 plays on all, 128 fills the banks"},
+    // What the tape forms are written with (convert/TapeArguments).
+    {"title", "TEXT", "", "", "the title a .tzx names in its archive-info block (default: OUTPUT's name without folder and extension)"},
+    {"author", "TEXT", "", "", "the author a .tzx names in its archive-info block"},
+    {"rate", "HZ", "", "44100", "samples a second of a .wav tape, 8000..192000"},
     {"help", "", "", "", "print this help and exit (only as the sole argument)"},
     {"version", "", "", "", "print the version and exit (only as the sole argument)"},
 }};

@@ -53,6 +53,7 @@ std::optional<FileMessage> importFile(Picture& picture, const std::string& name,
     switch (form) {
     case ImportScreen: return loadScreenFile(picture, name);
     case ImportTape: return loadTapeFile(picture, name);
+    case ImportSnapshot: return loadSnapshotFile(picture, name);
     case ImportPicture: break;
     }
     return importPicture(picture, name, options);

@@ -8,16 +8,18 @@
 
 struct Picture;
 
-// The attribute bytes of a screen or tape file, or the message that says why not.
+// The attribute bytes of a screen, tape or snapshot file, or the message that says why not.
 struct AttributesRead {
     std::optional<CellBytes> attributes;
     FileMessage failure;
 };
 AttributesRead readScreenAttributes(const std::string& name);
 AttributesRead readTapeAttributes(const std::string& name);
+AttributesRead readSnapshotAttributes(const std::string& name);
 
 // Each loads the attributes exactly as an attribute file is loaded: every
 // byte kept, the cell's index set where the byte is a palette attribute.
 // On failure the picture is as it was. The caller redraws.
 [[nodiscard]] std::optional<FileMessage> loadScreenFile(Picture& picture, const std::string& name);
 [[nodiscard]] std::optional<FileMessage> loadTapeFile(Picture& picture, const std::string& name);
+[[nodiscard]] std::optional<FileMessage> loadSnapshotFile(Picture& picture, const std::string& name);

@@ -167,8 +167,10 @@ TEST(FormTable, DialogLists) {
     for (const ImportRow& row : importFilter()) import.emplace_back(row.filter.description);
     EXPECT_EQ(open, (std::vector<std::string>{"mrv indexed(*.mrv)", "ZX attributes(*.atr)"}));
     EXPECT_EQ(save, (std::vector<std::string>{"mrv indexed (*.mrv)", "ZX attributes(*.atr)", "ZX 6912 screen(*.scr)",
-                                              "Bitmap image(*.bmp)", "Portable Network Graphics(*.png)", "ZX tape(*.tap)"}));
+                                              "Bitmap image(*.bmp)", "Portable Network Graphics(*.png)", "ZX tape(*.tap)",
+                                              "ZX TZX tape(*.tzx)", "ZX tape as sound(*.wav)"}));
     EXPECT_EQ(import, (std::vector<std::string>{"Pictures(*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff)",
-                                                "ZX 6912 screen(*.scr)", "ZX tape(*.tap)"}));
+                                                "ZX 6912 screen(*.scr)", "ZX tape(*.tap)", "ZX TZX tape(*.tzx)",
+                                                "ZX snapshot(*.z80)", "ZX snapshot(*.sna)", "ZX snapshot(*.szx)"}));
     EXPECT_EQ(importFilter().front().filter.pattern, "*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff");
 }

@@ -14,6 +14,7 @@
 #include "model/Picture.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
+#include "tape/TapFile.h"
 
 // Our tapes in Fuse, the emulator, on each machine it emulates, with the
 // free OpenSE BASIC in every ROM slot (the 128K machines then start straight
@@ -159,7 +160,7 @@ TEST_P(FuseTest, LoadsAndPlaysOnTime) {
         const auto frames = fuseFrames(8);
         Picture picture;
         std::copy(frames[7].begin(), frames[7].end(), picture.attributes());
-        const auto tape = buildTape(picture);
+        const auto tape = tapBytes(pictureTape(picture));
         writeBytes(tapeName, Bytes(tape.begin(), tape.end()));
         script += breakpoint(id, "ti 1000 if spectrum:frames==1500",
                              "exit 10 + ([23621]==30) + 2*([22528]==" + std::to_string(frames[7][0]) + ") + 4*([23295]==" +
@@ -170,8 +171,8 @@ TEST_P(FuseTest, LoadsAndPlaysOnTime) {
         const auto frames = fuseFrames(banked ? 140 : 12);
         const AnimationTapeBuild build =
             buildAnimationTape(frames, {50, false, banked ? SpectrumModel128K : SpectrumModel48K});
-        ASSERT_FALSE(build.tape.empty());
-        writeBytes(tapeName, build.tape);
+        ASSERT_FALSE(build.blocks.empty());
+        writeBytes(tapeName, tapBytes(build.blocks));
         if (banked && !machine.paging) {
             script += breakpoint(id, "ti 1000 if spectrum:frames==3000", "exit 20 + ([23621]==15) + 2*(([23610]&127)==8)\n");
             expected = FuseNeeds128;

@@ -53,7 +53,7 @@ void expectSameCells(const Picture& got, const Picture& expected) {
 Bytes tapeBlock(std::uint8_t flag, const Bytes& payload) {
     Bytes block{static_cast<std::uint8_t>((payload.size() + 2) & 0xFF), static_cast<std::uint8_t>((payload.size() + 2) >> 8), flag};
     block.insert(block.end(), payload.begin(), payload.end());
-    block.push_back(tapeChecksum(block.data() + 2, payload.size() + 1));
+    block.push_back(tapeblock::checksum({block.data() + 2, payload.size() + 1}));
     return block;
 }
 
