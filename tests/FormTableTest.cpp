@@ -125,6 +125,19 @@ TEST_P(FormRowTest, ReachesTheManualPages) {
     }
 }
 
+// The README's table of forms: a row whose extensions column names it.
+TEST_P(FormRowTest, ReachesTheReadme) {
+    const std::string readme = fileText("../README.md");
+    const std::regex row("\n\\| [^|]+ \\| `([a-z0-9 ]+)` \\|");
+    std::vector<std::string> listed;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row); it != std::sregex_iterator(); ++it) {
+        std::istringstream words((*it)[1].str());
+        for (std::string word; words >> word;) listed.push_back(word);
+    }
+    for (const std::string& extension : extensionsOf(GetParam()))
+        EXPECT_TRUE(contains(listed, extension)) << "the README's table of forms does not name " << extension;
+}
+
 TEST_P(FormRowTest, ReachesTheDesktop) {
     const FileForm& form = GetParam();
     if (form.mimeType.empty() || !(form.uses & FormInput)) return;
