@@ -1,5 +1,6 @@
 // libFuzzer target for the readers of imported files that work on bytes:
-// tapes, screens, the end of a JPEG and EXIF blocks. Any bytes, any size.
+// tapes, snapshots, screens, the end of a JPEG and EXIF blocks. Any bytes,
+// any size.
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "formats/ScreenReader.h"
 #include "tape/PictureTape.h"
+#include "tape/SnapshotScreen.h"
 #include "tape/TapeReader.h"
 #include "decode/JpegEnd.h"
 #include "decode/Exif.h"
@@ -29,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t at = 0; at + zx::CellCount <= size && !seen; ++at)
             seen = std::equal(tape.attributes.begin(), tape.attributes.end(), data + at);
         check(seen);  // the attributes are bytes of the tape
+    }
+    // A snapshot in each form libspectrum is told by the name.
+    for (const char* name : {"f.z80", "f.sna", "f.szx"}) {
+        const SnapshotResult result = attributesOfSnapshot(bytes, name).result;
+        check(result >= SnapshotFound && result <= SnapshotNoScreen);
     }
     // The JPEG scanner gives one answer however the bytes are split.
     imaging::JpegEndScanner whole, split;
