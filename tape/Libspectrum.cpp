@@ -47,6 +47,12 @@ TapeHandle tapeOfBlocks(const tapeblock::Blocks& blocks) {
     return tape;
 }
 
+std::vector<std::uint8_t> paddedCopy(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> copy(bytes.size() + ReadPadding, 0);
+    std::copy(bytes.begin(), bytes.end(), copy.begin());
+    return copy;
+}
+
 std::vector<std::uint8_t> writtenTape(libspectrum_tape* tape, int form) {
     libspectrum_byte* buffer = nullptr;
     std::size_t length = 0;

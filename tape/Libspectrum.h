@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "tape/TapeBlock.h"
@@ -31,6 +32,14 @@ void appendRomBlocks(libspectrum_tape* tape, const tapeblock::Blocks& blocks);
 
 // The blocks as a tape, null when libspectrum cannot start.
 TapeHandle tapeOfBlocks(const tapeblock::Blocks& blocks);
+
+// The bytes of a file for libspectrum to read, with zeros after their end.
+// Its readers (1.5) take some of a header's fields before they check that
+// the file is long enough to hold them: a cut file then has them read as 0
+// from memory of ours instead of from whatever lies after it. The file's
+// own length is still size() - ReadPadding.
+inline constexpr std::size_t ReadPadding = 64 * 1024;
+std::vector<std::uint8_t> paddedCopy(std::span<const std::uint8_t> bytes);
 
 // The tape written in the form libspectrum numbers `form` (a libspectrum_id_t);
 // empty when it fails.

@@ -26,7 +26,8 @@ int shownBank(libspectrum_snap* snap) {
 SnapshotAttributes attributesOfSnapshot(std::span<const std::uint8_t> bytes, const std::string& name) {
     if (!tapefile::libspectrumReady() || bytes.empty()) return {SnapshotDamaged};
     const std::unique_ptr<libspectrum_snap, SnapFree> snap(libspectrum_snap_alloc());
-    if (libspectrum_snap_read(snap.get(), bytes.data(), bytes.size(), LIBSPECTRUM_ID_UNKNOWN, name.c_str()) != LIBSPECTRUM_ERROR_NONE)
+    const std::vector<std::uint8_t> padded = tapefile::paddedCopy(bytes);
+    if (libspectrum_snap_read(snap.get(), padded.data(), bytes.size(), LIBSPECTRUM_ID_UNKNOWN, name.c_str()) != LIBSPECTRUM_ERROR_NONE)
         return {SnapshotDamaged};
     const libspectrum_byte* page = libspectrum_snap_pages(snap.get(), shownBank(snap.get()));
     if (!page) return {SnapshotNoScreen};

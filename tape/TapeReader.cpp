@@ -66,7 +66,8 @@ TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes) {
     const TapeForm form = tzx ? TapeFormTzx : TapeFormTap;
     if (bytes.empty()) return {TapeNoPicture, {}, form};
     const tapefile::TapeHandle tape = tapefile::emptyTape();
-    if (!tape || libspectrum_tape_read(tape.get(), bytes.data(), bytes.size(), tzx ? LIBSPECTRUM_ID_TAPE_TZX : LIBSPECTRUM_ID_TAPE_TAP,
+    const std::vector<std::uint8_t> padded = tapefile::paddedCopy(bytes);
+    if (!tape || libspectrum_tape_read(tape.get(), padded.data(), bytes.size(), tzx ? LIBSPECTRUM_ID_TAPE_TZX : LIBSPECTRUM_ID_TAPE_TAP,
                                        nullptr) != LIBSPECTRUM_ERROR_NONE)
         return {TapeTruncated, {}, form};
     return findAttributes(tape.get(), form);
