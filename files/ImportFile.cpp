@@ -53,7 +53,9 @@ std::optional<FileMessage> importFile(Picture& picture, const std::string& name,
     switch (form) {
     case ImportScreen: return loadScreenFile(picture, name);
     case ImportTape: return loadTapeFile(picture, name);
-    case ImportSnapshot: return loadSnapshotFile(picture, name);
+    case ImportZ80: return loadSnapshotFile(picture, name, SnapshotFormZ80);
+    case ImportSna: return loadSnapshotFile(picture, name, SnapshotFormSna);
+    case ImportSzx: return loadSnapshotFile(picture, name, SnapshotFormSzx);
     case ImportPicture: break;
     }
     return importPicture(picture, name, options);

@@ -17,7 +17,9 @@ enum ImportForm {
     ImportPicture,   // PNG, JPEG, GIF, BMP, WebP, TIFF: whatever the decoder finds inside
     ImportScreen,    // a 6912-byte .scr
     ImportTape,      // a .tap or .tzx with a CODE block of 768 or 6912 bytes
-    ImportSnapshot,  // a .z80, .sna or .szx: the screen it shows
+    ImportZ80,       // snapshots (.z80, .sna, .szx): the screen they show
+    ImportSna,
+    ImportSzx,
 };
 
 // By lower-case extension without the dot, among the forms Import reads.

@@ -51,10 +51,10 @@ AttributesRead readTapeAttributes(const std::string& name) {
     return {std::nullopt, tapeFailure(tape, name)};
 }
 
-AttributesRead readSnapshotAttributes(const std::string& name) {
+AttributesRead readSnapshotAttributes(const std::string& name, SnapshotForm form) {
     const WholeFileRead file = readWholeFile(name, LargestSnapshot, messageNaming("File size", "snapshot too large:", name));
     if (!file.bytes) return {std::nullopt, file.failure};
-    const SnapshotAttributes snapshot = attributesOfSnapshot(*file.bytes, name);
+    const SnapshotAttributes snapshot = attributesOfSnapshot(*file.bytes, form);
     switch (snapshot.result) {
     case SnapshotFound: return {snapshot.attributes, {}};
     case SnapshotNoScreen: return {std::nullopt, noScreenInFile(name)};
@@ -71,6 +71,6 @@ std::optional<FileMessage> loadTapeFile(Picture& picture, const std::string& nam
     return load(picture, readTapeAttributes(name));
 }
 
-std::optional<FileMessage> loadSnapshotFile(Picture& picture, const std::string& name) {
-    return load(picture, readSnapshotAttributes(name));
+std::optional<FileMessage> loadSnapshotFile(Picture& picture, const std::string& name, SnapshotForm form) {
+    return load(picture, readSnapshotAttributes(name, form));
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "formats/PictureCodec.h"
 
@@ -20,5 +19,10 @@ struct SnapshotAttributes {
     CellBytes attributes{};
 };
 
-// The name's extension tells libspectrum the form where the bytes do not.
-SnapshotAttributes attributesOfSnapshot(std::span<const std::uint8_t> bytes, const std::string& name);
+enum SnapshotForm {
+    SnapshotFormZ80,
+    SnapshotFormSna,
+    SnapshotFormSzx,
+};
+
+SnapshotAttributes attributesOfSnapshot(std::span<const std::uint8_t> bytes, SnapshotForm form);

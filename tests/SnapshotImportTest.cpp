@@ -179,6 +179,20 @@ TEST_F(SnapshotImportTest, HandMadeSnapshotsGiveTheirScreen) {
     expectCells("normal.sna", knownScreen(2));
 }
 
+// The form comes from the table's row, not from the name: a snapshot under
+// any name reads as the form chosen (--from, or the Import dialog's pattern).
+TEST_F(SnapshotImportTest, TheChosenFormReadsAnyName) {
+    const Bytes screen = knownScreen(9);
+    writeBytes(dir.file("snapshot.bin"), z80Version1(screen));
+    writeBytes(dir.file("other.bin"), sna48(screen));
+    const auto expected = screenCells(screen);
+    for (const auto& [name, form] : {std::pair{"snapshot.bin", "z80"}, std::pair{"other.bin", "sna"}}) {
+        ASSERT_EQ(convert({"--from", form, dir.file(name), dir.file("out.atr")}), 0) << err.str();
+        const Bytes attributes = readBytes(dir.file("out.atr"));
+        EXPECT_TRUE(std::equal(attributes.begin(), attributes.end(), expected->attributes())) << name;
+    }
+}
+
 // snapconv (libspectrum's own writer) agrees with our v1 .z80, and what it
 // writes, .z80 version 3 (48K and 128K) and .szx, imports to the same screen.
 TEST_F(SnapshotImportTest, SnapconvSnapshotsGiveTheirScreen) {

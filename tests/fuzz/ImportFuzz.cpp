@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             seen = std::equal(tape.attributes.begin(), tape.attributes.end(), data + at);
         check(seen);  // the attributes are bytes of the tape
     }
-    // A snapshot in each form libspectrum is told by the name.
-    for (const char* name : {"f.z80", "f.sna", "f.szx"}) {
-        const SnapshotResult result = attributesOfSnapshot(bytes, name).result;
+    // A snapshot in each form.
+    for (const SnapshotForm form : {SnapshotFormZ80, SnapshotFormSna, SnapshotFormSzx}) {
+        const SnapshotResult result = attributesOfSnapshot(bytes, form).result;
         check(result >= SnapshotFound && result <= SnapshotNoScreen);
     }
     // The JPEG scanner gives one answer however the bytes are split.
