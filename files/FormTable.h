@@ -61,7 +61,7 @@ inline constexpr FileForm FileForms[] = {
      nullptr, saveScreenFile, nullptr, ""},
     {"tap", "tap", FormSaves | FormImports | FormFrame | FormAnimation, "ZX tape(*.tap)", "ZX tape(*.tap)", 5, ImportTape, nullptr,
      saveTapeFile, writeTapFile, "application/x-spectrum-tap"},
-    {"tzx", "tzx", FormSaves | FormImports | FormFrame | FormAnimation, "ZX TZX tape(*.tzx)", "ZX TZX tape(*.tzx)", 6, ImportTape,
+    {"tzx", "tzx", FormSaves | FormImports | FormFrame | FormAnimation, "ZX TZX tape(*.tzx)", "ZX TZX tape(*.tzx)", 6, ImportTzx,
      nullptr, saveTzxFile, writeTzxFile, ""},
     {"wav", "wav", FormSaves | FormAnimation, "", "ZX tape as sound(*.wav)", 7, ImportPicture, nullptr, saveWavFile,
      writeWavFile, ""},

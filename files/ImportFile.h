@@ -16,7 +16,8 @@ struct Picture;
 enum ImportForm {
     ImportPicture,   // PNG, JPEG, GIF, BMP, WebP, TIFF: whatever the decoder finds inside
     ImportScreen,    // a 6912-byte .scr
-    ImportTape,      // a .tap or .tzx with a CODE block of 768 or 6912 bytes
+    ImportTape,      // tapes (.tap, .tzx) with a CODE block of 768 or 6912 bytes
+    ImportTzx,
     ImportZ80,       // snapshots (.z80, .sna, .szx): the screen they show
     ImportSna,
     ImportSzx,

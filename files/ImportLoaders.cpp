@@ -16,8 +16,8 @@ FileMessage noScreenInFile(const std::string& name) { return messageNaming("File
 
 // A .tzx, like the snapshots, is refused in the words of the field's files;
 // a .tap keeps its own.
-FileMessage tapeFailure(const TapeAttributes& tape, const std::string& name) {
-    if (tape.form == TapeFormTzx) return tape.result == TapeNoPicture ? noScreenInFile(name) : damagedFile(name);
+FileMessage tapeFailure(const TapeAttributes& tape, TapeForm form, const std::string& name) {
+    if (form == TapeFormTzx) return tape.result == TapeNoPicture ? noScreenInFile(name) : damagedFile(name);
     switch (tape.result) {
     case TapeBadChecksum: return messageNaming("File format", "bad checksum on tape:", name);
     case TapeTruncated: return messageNaming("File format", "truncated tape:", name);
@@ -43,12 +43,12 @@ AttributesRead readScreenAttributes(const std::string& name) {
     return {std::nullopt, wrongSize};
 }
 
-AttributesRead readTapeAttributes(const std::string& name) {
+AttributesRead readTapeAttributes(const std::string& name, TapeForm form) {
     const WholeFileRead file = readWholeFile(name, LargestTape, messageNaming("File size", "tape too large:", name));
     if (!file.bytes) return {std::nullopt, file.failure};
-    const TapeAttributes tape = attributesOfTape(*file.bytes);
+    const TapeAttributes tape = attributesOfTape(*file.bytes, form);
     if (tape.result == TapeFound) return {tape.attributes, {}};
-    return {std::nullopt, tapeFailure(tape, name)};
+    return {std::nullopt, tapeFailure(tape, form, name)};
 }
 
 AttributesRead readSnapshotAttributes(const std::string& name, SnapshotForm form) {
@@ -67,8 +67,8 @@ std::optional<FileMessage> loadScreenFile(Picture& picture, const std::string& n
     return load(picture, readScreenAttributes(name));
 }
 
-std::optional<FileMessage> loadTapeFile(Picture& picture, const std::string& name) {
-    return load(picture, readTapeAttributes(name));
+std::optional<FileMessage> loadTapeFile(Picture& picture, const std::string& name, TapeForm form) {
+    return load(picture, readTapeAttributes(name, form));
 }
 
 std::optional<FileMessage> loadSnapshotFile(Picture& picture, const std::string& name, SnapshotForm form) {

@@ -53,6 +53,13 @@ std::vector<std::uint8_t> paddedCopy(std::span<const std::uint8_t> bytes) {
     return copy;
 }
 
+bool looksCompressed(std::span<const std::uint8_t> padded, std::size_t length) {
+    libspectrum_id_t type = LIBSPECTRUM_ID_UNKNOWN;
+    libspectrum_class_t kind = LIBSPECTRUM_CLASS_UNKNOWN;
+    return libspectrum_identify_file_raw(&type, nullptr, padded.data(), length) == LIBSPECTRUM_ERROR_NONE &&
+           libspectrum_identify_class(&kind, type) == LIBSPECTRUM_ERROR_NONE && kind == LIBSPECTRUM_CLASS_COMPRESSED;
+}
+
 std::vector<std::uint8_t> writtenTape(libspectrum_tape* tape, int form) {
     libspectrum_byte* buffer = nullptr;
     std::size_t length = 0;

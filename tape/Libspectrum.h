@@ -41,6 +41,11 @@ TapeHandle tapeOfBlocks(const tapeblock::Blocks& blocks);
 inline constexpr std::size_t ReadPadding = 64 * 1024;
 std::vector<std::uint8_t> paddedCopy(std::span<const std::uint8_t> bytes);
 
+// Whether libspectrum would take the bytes for a compressed file (gzip,
+// bzip2, zip) and try to unpack them first: none of the forms we read is, and
+// its bzip2 unpacking of a cut stream (1.5) never ends. Such bytes are refused.
+bool looksCompressed(std::span<const std::uint8_t> padded, std::size_t length);
+
 // The tape written in the form libspectrum numbers `form` (a libspectrum_id_t);
 // empty when it fails.
 std::vector<std::uint8_t> writtenTape(libspectrum_tape* tape, int form);

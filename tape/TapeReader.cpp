@@ -4,14 +4,11 @@
 
 #include <algorithm>
 #include <optional>
-#include <string_view>
 
 #include "tape/Libspectrum.h"
 #include "tape/TapeBlock.h"
 
 namespace {
-
-constexpr std::string_view TzxSignature = "ZXTape!\x1A";
 
 // The attributes in a CODE block's data: all of it, or the area after a
 // screen's bitmap.
@@ -34,7 +31,7 @@ bool carriesBytes(libspectrum_tape_type type) {
 
 // Walks the blocks that carry bytes (flag, payload, check byte); a CODE
 // header's data is the next block.
-TapeAttributes findAttributes(libspectrum_tape* tape, TapeForm form) {
+TapeAttributes findAttributes(libspectrum_tape* tape) {
     std::optional<CellBytes> found;
     constexpr std::size_t NoCodeHeader = SIZE_MAX;
     std::size_t codeLength = NoCodeHeader;  // of the CODE header just read, waiting for its data
@@ -43,9 +40,9 @@ TapeAttributes findAttributes(libspectrum_tape* tape, TapeForm form) {
         const libspectrum_tape_type type = libspectrum_tape_block_type(block);
         if (!carriesBytes(type)) continue;
         const std::span<const std::uint8_t> bytes(libspectrum_tape_block_data(block), libspectrum_tape_block_data_length(block));
-        if (bytes.size() < tapeblock::Overhead) return {TapeTruncated, {}, form};
+        if (bytes.size() < tapeblock::Overhead) return {TapeTruncated};
         // Other loaders' turbo blocks need not end in an XOR; the ROM's do.
-        if (type == LIBSPECTRUM_TAPE_BLOCK_ROM && tapeblock::checksum(bytes) != 0) return {TapeBadChecksum, {}, form};
+        if (type == LIBSPECTRUM_TAPE_BLOCK_ROM && tapeblock::checksum(bytes) != 0) return {TapeBadChecksum};
         const auto payload = bytes.subspan(1, bytes.size() - tapeblock::Overhead);
         if (bytes[0] == tapeblock::HeaderFlag && payload.size() == tapeblock::HeaderPayload) {
             codeLength = payload[tapeblock::TypeAt] == tapeblock::HeaderTypeCode ? tapeblock::word(payload, tapeblock::LengthAt)
@@ -55,20 +52,19 @@ TapeAttributes findAttributes(libspectrum_tape* tape, TapeForm form) {
         if (bytes[0] == tapeblock::DataFlag && codeLength == payload.size() && !found) found = attributesOfCode(payload);
         codeLength = NoCodeHeader;
     }
-    if (!found) return {TapeNoPicture, {}, form};
-    return {TapeFound, *found, form};
+    if (!found) return {TapeNoPicture};
+    return {TapeFound, *found};
 }
 
 }  // namespace
 
-TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes) {
-    const bool tzx = bytes.size() >= TzxSignature.size() && std::equal(TzxSignature.begin(), TzxSignature.end(), bytes.begin());
-    const TapeForm form = tzx ? TapeFormTzx : TapeFormTap;
-    if (bytes.empty()) return {TapeNoPicture, {}, form};
+TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes, TapeForm form) {
+    if (bytes.empty()) return {form == TapeFormTap ? TapeNoPicture : TapeTruncated};  // a .tzx has at least its signature
     const tapefile::TapeHandle tape = tapefile::emptyTape();
     const std::vector<std::uint8_t> padded = tapefile::paddedCopy(bytes);
-    if (!tape || libspectrum_tape_read(tape.get(), padded.data(), bytes.size(), tzx ? LIBSPECTRUM_ID_TAPE_TZX : LIBSPECTRUM_ID_TAPE_TAP,
+    if (!tape || tapefile::looksCompressed(padded, bytes.size()) ||
+        libspectrum_tape_read(tape.get(), padded.data(), bytes.size(), form == TapeFormTzx ? LIBSPECTRUM_ID_TAPE_TZX : LIBSPECTRUM_ID_TAPE_TAP,
                                        nullptr) != LIBSPECTRUM_ERROR_NONE)
-        return {TapeTruncated, {}, form};
-    return findAttributes(tape.get(), form);
+        return {TapeTruncated};
+    return findAttributes(tape.get());
 }

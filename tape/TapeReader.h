@@ -5,7 +5,7 @@
 
 #include "formats/PictureCodec.h"
 
-// A tape read by libspectrum: a .tzx (known by its signature) or a .tap.
+// A tape read by libspectrum, as a .tap or a .tzx.
 // Every standard-speed block is checked; the data of the first CODE header
 // of 768 bytes (attributes, as our own tapes hold them) or of 6912 bytes (a
 // SCREEN$) gives the attributes.
@@ -24,7 +24,6 @@ enum TapeForm {
 struct TapeAttributes {
     TapeResult result = TapeNoPicture;
     CellBytes attributes{};
-    TapeForm form = TapeFormTap;
 };
 
-TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes);
+TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes, TapeForm form);

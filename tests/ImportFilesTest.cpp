@@ -122,7 +122,7 @@ TEST(TapeReader, FindsTheFirstCodeBlockOfAttributesOrScreen) {
         {"block too short", concat({attrCode, {0x01, 0x00, 0xFF}}), TapeTruncated, 0},
     };
     for (const Case& c : cases) {
-        const TapeAttributes got = attributesOfTape(c.tape);
+        const TapeAttributes got = attributesOfTape(c.tape, TapeFormTap);
         EXPECT_EQ(got.result, c.result) << c.name;
         if (c.result == TapeFound) {
             EXPECT_EQ(got.attributes[0], c.firstAttribute) << c.name;

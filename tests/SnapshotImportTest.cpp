@@ -233,6 +233,20 @@ TEST_F(SnapshotImportTest, DamagedAndScreenlessFilesAreRefused) {
     expectRefused("noise.szx", "damaged file:");
     writeBytes(dir.file("empty.z80"), {});
     expectRefused("empty.z80", "damaged file:");
+    // Cut inside the headers: libspectrum itself reads past such ends, so they
+    // are refused before it sees them; and a bzip2 signature, which it would
+    // try to unpack for ever.
+    Bytes version3 = z80;
+    version3[6] = version3[7] = 0;  // PC 0: a second header follows
+    version3[30] = 54;
+    writeBytes(dir.file("header.z80"), Bytes(version3.begin(), version3.begin() + 40));
+    expectRefused("header.z80", "damaged file:");
+    writeBytes(dir.file("short.z80"), Bytes(z80.begin(), z80.begin() + 10));
+    expectRefused("short.z80", "damaged file:");
+    for (const char* name : {"packed.z80", "packed.szx", "packed.tzx"}) {
+        writeBytes(dir.file(name), {'B', 'Z', 'h'});
+        expectRefused(name, "damaged file:");
+    }
     if (!have("snapconv")) GTEST_SKIP() << "needs snapconv (Debian: fuse-emulator-utils)";
     writeBytes(dir.file("s48.sna"), sna);
     ASSERT_TRUE(snapconv("s48.sna", "whole.szx"));

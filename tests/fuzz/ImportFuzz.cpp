@@ -24,7 +24,9 @@ void check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     check(attributesOfScreen(bytes).has_value() == (size == zx::ScreenSize));
-    const TapeAttributes tape = attributesOfTape(bytes);
+    const TapeAttributes tzx = attributesOfTape(bytes, TapeFormTzx);
+    check(tzx.result >= TapeFound && tzx.result <= TapeNoPicture);
+    const TapeAttributes tape = attributesOfTape(bytes, TapeFormTap);
     check(tape.result >= TapeFound && tape.result <= TapeNoPicture);
     if (tape.result == TapeFound) {
         bool seen = false;
