@@ -10,8 +10,9 @@
 #include "tape/TapFile.h"
 #include "tape/TapeBlock.h"
 
-// The block builder under both tapes, and the tapes it lays: byte for byte
-// what they were when each tape still laid its own blocks.
+// The block builder under both tapes, and the .tap that libspectrum writes
+// of its blocks: byte for byte what the tapes were when each still laid its
+// own blocks, and when we wrote the .tap ourselves.
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
