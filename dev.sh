@@ -14,7 +14,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libspectrum-dev fuse-emulator-utils fuse-emulator-sdl
+  libspectrum-dev libsndfile1-dev fuse-emulator-utils fuse-emulator-sdl  # tapes, snapshots and tape sound; their oracles
   pasmo z80asm libz80ex-dev opense-basic
   ffmpeg imagemagick libjpeg-turbo-progs webp  # clips the tests make; the decoders' reference tools
   xvfb xauth desktop-file-utils openbox xclip x11-utils x11-apps xdotool
@@ -109,6 +109,7 @@ case "${1:-}" in
     bench/import_vs_imagemagick.sh build
     bench/decode_goals.sh build
     bench/motion_bench.sh build
+    bench/wav_tape_bench.sh build
     ;;
   package)
     install_missing

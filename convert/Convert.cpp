@@ -17,6 +17,7 @@
 #include "files/TapeMessage.h"
 #include "convert/ConvertArguments.h"
 #include "convert/ConvertInput.h"
+#include "convert/TapeArguments.h"
 #include "files/FormTable.h"
 #include "files/FileIo.h"
 #include "files/FileNames.h"
@@ -101,20 +102,26 @@ int refuseOverflow(const TapeFrames& frames, const AnimationOptions& animation, 
     return report(clipDoesNotFitMessage(build, count), err);
 }
 
-// The frames to a tape, fitted to memory when asked; the report line when asked.
+// What OUTPUT is to be written in: --to's form, or its extension's.
+const FileForm* outputForm(const ConvertArguments& options) {
+    return options.isGiven("to") ? outputFormNamed(options.value("to")) : formOfExtension(lowerExtension(options.output), FormOutput);
+}
+
+// The frames to a tape in its form, fitted to memory when asked; the report line when asked.
 int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion, bool clip,
-                   const std::string& output, std::ostream& out, std::ostream& err) {
+                   const FileForm& form, const TapeOptions& tapeOptions, const std::string& output, std::ostream& out,
+                   std::ostream& err) {
     if (frames.overflowing()) return refuseOverflow(frames, animation, clip, err);
     if (motion.fitMemory) {
         const frames::FitInput input{frames.exact, imaging::attributeDistances().data(), animation.once};
         (void)frames::fitToMemory(frames.shown, input, animationBudget(animation.machine));  // as they were when nothing fits
     }
     const AnimationTapeBuild build = buildAnimationTape(frames.shown, animation);
-    if (build.tape.empty()) {
+    if (build.blocks.empty()) {
         return report(clipDoesNotFitMessage(build, {frames.count, false, true, clip ? animation.framesPerSecond : 0}), err);
     }
-    const std::string name = forceExtension(output, firstExtension(animationForm()));
-    if (const WriteResult written = writeFileSafely(name, build.tape); !written) return writeFailed(name, written, err);
+    const std::string name = forceExtension(output, firstExtension(form));
+    if (const WriteResult written = form.writeTape(build.blocks, name, tapeOptions); !written) return writeFailed(name, written, err);
     if (motion.report) {
         out << frames.shown.size() << " frames at " << animation.framesPerSecond << " fps, "
             << frames::streamSize(frames.shown, animation.once) << " of " << animationCapacity(animation.machine)
@@ -169,12 +176,10 @@ int addFrames(TapeFrames& frames, int& rate, const std::string& input, MovingKin
 // Two or more INPUTs, or one moving picture: the frames of an animation
 // tape, in the order given.
 int convertAnimation(const ConvertArguments& options, std::ostream& out, std::ostream& err) {
-    const FileForm& tape = animationForm();
-    const FileForm* to = options.isGiven("to") ? outputFormNamed(options.value("to"))
-                                               : formOfExtension(lowerExtension(options.output), FormOutput);
-    if (to != &tape)
-        return usageError("two or more INPUTs make an animation, which only a tape (." + std::string(firstExtension(tape)) +
-                              ") holds", err);
+    const FileForm* to = outputForm(options);
+    if (!isTapeForm(to)) return usageError("two or more INPUTs make an animation, which only a tape (" + tapeFormsText() + ") holds", err);
+    const TapeOptionsParse tapeOptions = tapeOptionsOf(options, to);
+    if (!tapeOptions.options) return usageError(tapeOptions.error, err);
     AnimationOptions animation;
     const std::string& fps = options.value("fps");
     const bool digits = !fps.empty() && fps.size() <= 2 && fps.find_first_not_of("0123456789") == std::string::npos;
@@ -202,16 +207,15 @@ int convertAnimation(const ConvertArguments& options, std::ostream& out, std::os
         if (status != 0) return status;
     }
     animation.framesPerSecond = rate;
-    return guarded(options.output, err,
-                   [&] { return writeAnimation(frames, animation, *motion.options, clip, options.output, out, err); });
+    return guarded(options.output, err, [&] {
+        return writeAnimation(frames, animation, *motion.options, clip, *to, *tapeOptions.options, options.output, out, err);
+    });
 }
 
 // One INPUT makes an animation when it is a moving picture and OUTPUT a tape.
 bool makesAnimation(const ConvertArguments& options) {
     if (options.inputs.size() > 1) return true;
-    const FileForm* to = options.isGiven("to") ? outputFormNamed(options.value("to"))
-                                               : formOfExtension(lowerExtension(options.output), FormOutput);
-    return to == &animationForm() && movingKindOf(options.inputs.front(), options.value("from")) != MovingNone;
+    return isTapeForm(outputForm(options)) && movingKindOf(options.inputs.front(), options.value("from")) != MovingNone;
 }
 
 // One INPUT to a picture form, or INPUTs to an animation tape.
@@ -222,9 +226,10 @@ int convertParsed(const ConvertArguments& options, std::ostream& out, std::ostre
         return usageError("--start, --duration, --hold, --fit-memory and --report need an animation tape", err);
     if (options.isGiven("machine")) return usageError("--machine needs an animation tape", err);
 
-    const FileForm* save = options.isGiven("to") ? outputFormNamed(options.value("to"))
-                                                 : formOfExtension(lowerExtension(options.output), FormOutput);
+    const FileForm* save = outputForm(options);
     if (!save) return usageError("cannot tell the form to write " + options.output + " in; give --to", err);
+    const TapeOptionsParse tapeOptions = tapeOptionsOf(options, save);
+    if (!tapeOptions.options) return usageError(tapeOptions.error, err);
 
     // The picture starts as the painter's does: every cell index 0, attribute 0.
     const auto picture = std::make_unique<Picture>();
@@ -233,7 +238,7 @@ int convertParsed(const ConvertArguments& options, std::ostream& out, std::ostre
     renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
     renderer->redrawView();
     const std::string name = forceExtension(options.output, firstExtension(*save));
-    if (const WriteResult written = save->save({*picture, renderer->renderImage()}, name); !written)
+    if (const WriteResult written = save->save({*picture, renderer->renderImage(), *tapeOptions.options}, name); !written)
         return writeFailed(name, written, err);
     return 0;
 }

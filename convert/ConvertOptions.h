@@ -43,6 +43,10 @@ inline constexpr ConvertOption TrailingOptions[] = {
     {"fit-memory", "", "", "", "frames that do not fit keep their changes that matter most instead of being refused"},
     {"report", "", "", "", "print the animation's frames, bytes of changes used of those free and mean error"},
     {"machine", "K", "48|128", "48", "the Spectrum an animation tape is for: 48 plays on all, 128 fills the banks"},
+    // What the tape forms are written with (convert/TapeArguments).
+    {"title", "TEXT", "", "", "the title a .tzx names in its archive-info block (default: OUTPUT's name without folder and extension)"},
+    {"author", "TEXT", "", "", "the author a .tzx names in its archive-info block"},
+    {"rate", "HZ", "", "44100", "samples a second of a .wav tape, 8000..192000"},
     {"help", "", "", "", "print this help and exit (only as the sole argument)"},
     {"version", "", "", "", "print the version and exit (only as the sole argument)"},
 };

@@ -52,7 +52,11 @@ std::optional<FileMessage> importFile(Picture& picture, const std::string& name,
                                       const imaging::ImportOptions& options) {
     switch (form) {
     case ImportScreen: return loadScreenFile(picture, name);
-    case ImportTape: return loadTapeFile(picture, name);
+    case ImportTape: return loadTapeFile(picture, name, TapeFormTap);
+    case ImportTzx: return loadTapeFile(picture, name, TapeFormTzx);
+    case ImportZ80: return loadSnapshotFile(picture, name, SnapshotFormZ80);
+    case ImportSna: return loadSnapshotFile(picture, name, SnapshotFormSna);
+    case ImportSzx: return loadSnapshotFile(picture, name, SnapshotFormSzx);
     case ImportPicture: break;
     }
     return importPicture(picture, name, options);

@@ -12,11 +12,15 @@
 struct Picture;
 
 // What an imported file holds: a picture to convert to the 72 mixes, or the
-// attributes of a ZX screen or tape.
+// attributes of a ZX screen, tape or snapshot.
 enum ImportForm {
-    ImportPicture,  // PNG, JPEG, GIF, BMP, WebP, TIFF: whatever the decoder finds inside
-    ImportScreen,   // a 6912-byte .scr
-    ImportTape,     // a .tap with a CODE block of 768 or 6912 bytes
+    ImportPicture,   // PNG, JPEG, GIF, BMP, WebP, TIFF: whatever the decoder finds inside
+    ImportScreen,    // a 6912-byte .scr
+    ImportTape,      // tapes (.tap, .tzx) with a CODE block of 768 or 6912 bytes
+    ImportTzx,
+    ImportZ80,       // snapshots (.z80, .sna, .szx): the screen they show
+    ImportSna,
+    ImportSzx,
 };
 
 // By lower-case extension without the dot, among the forms Import reads.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/PictureCodec.h"
+#include "tape/TapeBlock.h"
 
 // A self-starting tape that plays frames of attribute bytes on a Spectrum:
 // the BASIC loader "chunky", which clears memory below the CODE block "frames",
@@ -30,7 +31,7 @@ inline constexpr int MinFramesPerSecond = 1;
 inline constexpr int MaxFramesPerSecond = 50;
 
 struct AnimationTapeBuild {
-    std::vector<std::uint8_t> tape;  // empty when the frames do not fit
+    tapeblock::Blocks blocks;        // none when the frames do not fit
     std::size_t framesThatFit = 0;   // how many of the first frames would fit
     std::size_t bytesMissing = 0;    // what all of them lack, 0 when built
     SpectrumModel machine = SpectrumModel48K;

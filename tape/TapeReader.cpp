@@ -1,23 +1,14 @@
 #include "tape/TapeReader.h"
 
+#include <libspectrum.h>
+
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 
-#include "tape/PictureTape.h"
+#include "tape/Libspectrum.h"
+#include "tape/TapeBlock.h"
 
 namespace {
-
-// The 17-byte header payload: type, 10-character name, data length,
-// parameter 1, parameter 2, numbers 16-bit little-endian.
-constexpr std::size_t HeaderPayloadSize = 17;
-constexpr std::uint8_t HeaderFlag = 0x00;
-constexpr std::uint8_t DataFlag = 0xFF;
-constexpr std::uint8_t TypeCode = 3;
-constexpr std::size_t TypeAt = 0;
-constexpr std::size_t DataLengthAt = 11;
-
-std::size_t word(std::span<const std::uint8_t> bytes, std::size_t at) { return bytes[at] | bytes[at + 1] << 8; }
 
 // The attributes in a CODE block's data: all of it, or the area after a
 // screen's bitmap.
@@ -34,29 +25,46 @@ std::optional<CellBytes> attributesOfCode(std::span<const std::uint8_t> data) {
     return std::nullopt;
 }
 
-}  // namespace
+bool carriesBytes(libspectrum_tape_type type) {
+    return type == LIBSPECTRUM_TAPE_BLOCK_ROM || type == LIBSPECTRUM_TAPE_BLOCK_TURBO || type == LIBSPECTRUM_TAPE_BLOCK_PURE_DATA;
+}
 
-TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes) {
+// Walks the blocks that carry bytes (flag, payload, check byte); a CODE
+// header's data is the next block.
+TapeAttributes findAttributes(libspectrum_tape* tape) {
     std::optional<CellBytes> found;
     constexpr std::size_t NoCodeHeader = SIZE_MAX;
     std::size_t codeLength = NoCodeHeader;  // of the CODE header just read, waiting for its data
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 2) return {TapeTruncated};
-        const std::size_t length = word(bytes, at);
-        at += 2;
-        if (length < 2 || bytes.size() - at < length) return {TapeTruncated};
-        const auto block = bytes.subspan(at, length);  // flag, payload, check byte
-        at += length;
-        if (tapeChecksum(block.data(), length - 1) != block[length - 1]) return {TapeBadChecksum};
-        const auto payload = block.subspan(1, length - 2);
-        if (block[0] == HeaderFlag && payload.size() == HeaderPayloadSize) {
-            codeLength = payload[TypeAt] == TypeCode ? word(payload, DataLengthAt) : NoCodeHeader;
+    libspectrum_tape_iterator it;
+    for (auto* block = libspectrum_tape_iterator_init(&it, tape); block; block = libspectrum_tape_iterator_next(&it)) {
+        const libspectrum_tape_type type = libspectrum_tape_block_type(block);
+        if (!carriesBytes(type)) continue;
+        const std::span<const std::uint8_t> bytes(libspectrum_tape_block_data(block), libspectrum_tape_block_data_length(block));
+        if (bytes.size() < tapeblock::Overhead) return {TapeTruncated};
+        // Other loaders' turbo blocks need not end in an XOR; the ROM's do.
+        if (type == LIBSPECTRUM_TAPE_BLOCK_ROM && tapeblock::checksum(bytes) != 0) return {TapeBadChecksum};
+        const auto payload = bytes.subspan(1, bytes.size() - tapeblock::Overhead);
+        if (bytes[0] == tapeblock::HeaderFlag && payload.size() == tapeblock::HeaderPayload) {
+            codeLength = payload[tapeblock::TypeAt] == tapeblock::HeaderTypeCode ? tapeblock::word(payload, tapeblock::LengthAt)
+                                                                                 : NoCodeHeader;
             continue;
         }
-        if (block[0] == DataFlag && codeLength == payload.size() && !found) found = attributesOfCode(payload);
+        if (bytes[0] == tapeblock::DataFlag && codeLength == payload.size() && !found) found = attributesOfCode(payload);
         codeLength = NoCodeHeader;
     }
     if (!found) return {TapeNoPicture};
     return {TapeFound, *found};
+}
+
+}  // namespace
+
+TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes, TapeForm form) {
+    if (bytes.empty()) return {form == TapeFormTap ? TapeNoPicture : TapeTruncated};  // a .tzx has at least its signature
+    const tapefile::TapeHandle tape = tapefile::emptyTape();
+    const std::vector<std::uint8_t> padded = tapefile::paddedCopy(bytes);
+    if (!tape || tapefile::looksCompressed(padded, bytes.size()) ||
+        libspectrum_tape_read(tape.get(), padded.data(), bytes.size(), form == TapeFormTzx ? LIBSPECTRUM_ID_TAPE_TZX : LIBSPECTRUM_ID_TAPE_TAP,
+                                       nullptr) != LIBSPECTRUM_ERROR_NONE)
+        return {TapeTruncated};
+    return findAttributes(tape.get());
 }

@@ -5,15 +5,20 @@
 
 #include "formats/PictureCodec.h"
 
-// A ".tap" tape of standard ROM blocks: 16-bit little-endian length, flag,
-// payload, check byte. The whole tape is checked; the data of the first CODE
-// header of 768 bytes (attributes, as our own tapes hold them) or of 6912
-// bytes (a SCREEN$) gives the attributes.
+// A tape read by libspectrum, as a .tap or a .tzx.
+// Every standard-speed block is checked; the data of the first CODE header
+// of 768 bytes (attributes, as our own tapes hold them) or of 6912 bytes (a
+// SCREEN$) gives the attributes.
 enum TapeResult {
     TapeFound,
     TapeBadChecksum,  // a block's check byte is not the XOR of its flag and payload
-    TapeTruncated,    // a block runs past the end, or is too short for flag and check byte
+    TapeTruncated,    // cut or damaged: libspectrum cannot read it, or a block is too short for flag and check byte
     TapeNoPicture,    // whole, but no CODE block of 768 or 6912 bytes
+};
+
+enum TapeForm {
+    TapeFormTap,
+    TapeFormTzx,
 };
 
 struct TapeAttributes {
@@ -21,4 +26,4 @@ struct TapeAttributes {
     CellBytes attributes{};
 };
 
-TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes);
+TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes, TapeForm form);

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "decode/PictureCells.h"
+#include "files/FormTable.h"
 #include "ClipMaker.h"
 #include "FakeFileUi.h"
 #include "TempDir.h"
@@ -183,7 +184,7 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
         QCOMPARE(ui.calls.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(ui.calls[0].title), QStringLiteral("Please choose file to import"));
-        QCOMPARE(ui.calls[0].filters.size(), std::size_t{3});
+        QCOMPARE(ui.calls[0].filters.size(), importFilter().size());
         item->trigger();
         QCOMPARE(ui.calls.size(), std::size_t{2});
         window->runCommand(CommandCount);  // names no command: ignored

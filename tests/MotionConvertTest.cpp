@@ -9,6 +9,7 @@
 #include "convert/ConvertOptions.h"
 #include "imaging/HoldColors.h"
 #include "tape/AnimationTape.h"
+#include "tape/TapFile.h"
 
 // murava-convert with moving pictures: animated GIFs and WebPs and videos
 // sampled on the tape's clock, cut, held, fitted to memory.
@@ -99,7 +100,7 @@ TEST_F(MotionConvertTest, OwnRateIsRoundedAndReported) {
     for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 768; ++k) frames[j][k] = (k % 32) / 3 == j ? 0x7F : 0x00;
     EXPECT_EQ(framesOnTape(tape).size(), 3u);
-    EXPECT_EQ(tape.size(), buildAnimationTape(frames, {5, false}).tape.size());
+    EXPECT_EQ(tape.size(), tapBytes(buildAnimationTape(frames, {5, false}).blocks).size());
 }
 
 TEST_F(MotionConvertTest, VideoAndWebpOnTheTapesClock) {

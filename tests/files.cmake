@@ -18,6 +18,8 @@ murava_test(file_tests
   AnimationConvertTest.cpp
   FormTableTest.cpp
   TapeBlockTest.cpp
+  TapeFormsTest.cpp
+  SnapshotImportTest.cpp
 )
 target_link_libraries(file_tests PRIVATE murava_convert murava_commands PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
 target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>"

@@ -39,7 +39,8 @@ XDG_DATA_DIRS=$prefix/share update-mime-database "$mime" 2> "$prefix/update.log"
 types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | grep .)
 ours=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$mime/packages/murava.xml")
 [ -n "$ours" ] || fail "we define no MIME type"
-for type in image/png image/jpeg image/gif image/bmp image/webp image/tiff application/x-spectrum-tap; do
+for type in image/png image/jpeg image/gif image/bmp image/webp image/tiff application/x-spectrum-tap \
+            application/x-spectrum-tzx application/x-spectrum-z80 application/x-spectrum-sna application/x-spectrum-szx; do
   grep -qx "$type" <<< "$types" || fail "the desktop file does not offer to import $type"
 done
 for type in $ours; do

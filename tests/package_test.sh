@@ -30,7 +30,7 @@ if field Description | awk 'length > 80' | grep . > /dev/null; then fail "Descri
 # Depends: the linked libraries (dpkg-shlibdeps) and every package that owns
 # a Qt plugin the programs load at run time.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for lib in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6; do
+for lib in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6 libspectrum8 libsndfile1; do
   grep -qx "$lib" <<< "$depends" || fail "Depends lacks $lib: $(field Depends)"
 done
 plugins=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt6/plugins
