@@ -493,7 +493,7 @@ TEST(AnimationTapeTest, MostFramesIsWhatAnUnchangingClipFills) {
             const AnimationTapeBuild built = buildAnimationTape(std::span(frames).first(most), {10, once, machine});
             ASSERT_FALSE(built.blocks.empty()) << spectrumModelName(machine) << (once ? " once" : " loop");
             if (machine == SpectrumModel48K && !once) {
-                PlayerRun run(built.tape);
+                PlayerRun run(tapBytes(built.blocks));
                 run.machine.runFrames(3);
                 ASSERT_EQ(run.machine.frames().size(), 3u);
                 EXPECT_EQ(run.machine.frames()[2].attributes, frames.front());

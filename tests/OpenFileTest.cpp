@@ -110,7 +110,8 @@ private slots:
         }
         QVERIFY(help.contains(QStringLiteral(".mrv or .atr opens as Open opens it")));
         QVERIFY(help.contains(QStringLiteral(".bmp .webp .tif .tiff) is imported through the import dialog")));
-        QVERIFY(help.contains(QStringLiteral("ZX tape (.tap) is imported at once")));
+        QVERIFY(help.contains(QStringLiteral("ZX tape (.tap) or ZX TZX tape (.tzx)")));
+        QVERIFY(help.contains(QStringLiteral("ZX snapshot (.szx) is imported at once")));
     }
 
     void qtOptionsAreSingleDashWords() {
