@@ -139,7 +139,7 @@ public:
         avcodec_send_packet(codec_.get(), nullptr);  // the frames the decoder still holds
         if (const Received got = receive(); got != ReceivedMore) return outcome(got);
         counts_.skipped = std::max(0LL, sent_ - counts_.decoded);
-        if (!counts_.decoded) return DecodeDamaged;
+        if (!counts_.decoded) return fault(declaredSeconds_ > 0 ? cut() : VideoFaultHeader, readEnd_);  // no frame at all
         return cutShort();
     }
 

@@ -89,6 +89,7 @@ TEST_P(VideoCutTest, CutClipsAreDamagedExceptBeforeTheCut) {
         if (counts.fault == moving::VideoFaultCut) {
             EXPECT_LT(counts.at, counts.declared);
             EXPECT_EQ(moving::videoFaultCause(counts).rfind("the clip is cut short at ", 0), 0u) << moving::videoFaultCause(counts);
+            if (counts.at < 0.12) continue;  // not even two frames came before it
             KeepingSink first;
             first.stopAfter = 2;
             EXPECT_EQ(moving::decodeVideoFrames(cut, 0, first), std::nullopt) << percent << " %: the frames before the cut";
@@ -178,13 +179,13 @@ TEST(VideoSizeTest, FramesThatChangeSizeAreDamaged) {
     EXPECT_EQ(sink.frames.size(), 10u);
 }
 
-// The frame the orientation tests turn: 320 x 240, red at its top left,
-// green at its top right, blue at its bottom left.
+// The frame the orientation tests turn: 256 x 192 (never scaled, either way
+// up), red at its top left, green at its top right, blue at its bottom left.
 clips::Rgb markedFrame() {
-    clips::Rgb frame(320, 240, 0x000000);
-    frame.fill(0, 0, 64, 48, 0xFF0000);
-    frame.fill(256, 0, 64, 48, 0x00FF00);
-    frame.fill(0, 192, 64, 48, 0x0000FF);
+    clips::Rgb frame(256, 192, 0x000000);
+    frame.fill(0, 0, 48, 36, 0xFF0000);
+    frame.fill(208, 0, 48, 36, 0x00FF00);
+    frame.fill(0, 156, 48, 36, 0x0000FF);
     return frame;
 }
 
@@ -220,15 +221,15 @@ TEST_P(VideoOrientationTest, FramesTurnedUprightBeforeTheFit) {
     TempDir dir;
     const std::string name = dir.file("turned.mp4");
     ASSERT_TRUE(clips::writeVideo(name, {markedFrame(), markedFrame()}, 25));
-    setTrackMatrix(name, turn.a, turn.b, turn.c, turn.d, 320, 240);
+    setTrackMatrix(name, turn.a, turn.b, turn.c, turn.d, 256, 192);
     KeepingSink sink;
     ASSERT_EQ(moving::decodeVideoFrames(name, 0, sink), std::nullopt);
     ASSERT_EQ(sink.frames.size(), 2u);
-    const decode::PictureSize upright = decode::uprightSize({320, 240}, turn.orientation);
+    const decode::PictureSize upright = decode::uprightSize({256, 192}, turn.orientation);
     ASSERT_EQ(sink.info.width, upright.width);
     ASSERT_EQ(sink.info.height, upright.height);
-    for (const auto& [x, y, rgb] : {std::tuple{32, 24, 0xFF0000u}, {288, 24, 0x00FF00u}, {32, 216, 0x0000FFu}, {160, 120, 0u}}) {
-        const decode::PixelAt to = decode::uprightPixel({x, y}, {320, 240}, turn.orientation);
+    for (const auto& [x, y, rgb] : {std::tuple{24, 18, 0xFF0000u}, {232, 18, 0x00FF00u}, {24, 174, 0x0000FFu}, {128, 96, 0u}}) {
+        const decode::PixelAt to = decode::uprightPixel({x, y}, {256, 192}, turn.orientation);
         const std::uint32_t seen = sink.rgbAt(1, to.x, to.y);
         for (const int shift : {16, 8, 0})
             EXPECT_NEAR(int(seen >> shift & 0xFF), int(rgb >> shift & 0xFF), 24)
@@ -253,10 +254,10 @@ TEST(VideoOrientationTest, AsFfmpegShowsItsRotateTag) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     KeepingSink sink;
     ASSERT_EQ(moving::decodeVideoFrames(turned, 0, sink), std::nullopt);
-    ASSERT_EQ(sink.info.width, 240);
-    ASSERT_EQ(sink.info.height, 320);
+    ASSERT_EQ(sink.info.width, 192);
+    ASSERT_EQ(sink.info.height, 256);
     const Bytes theirs = readBytes(shown);
-    ASSERT_EQ(theirs.size(), 240u * 320 * 3);
+    ASSERT_EQ(theirs.size(), 192u * 256 * 3);
     int differ = 0;
     for (std::size_t k = 0; k < theirs.size(); ++k) differ += std::abs(int(theirs[k]) - int(sink.frames[0][k])) > 24;
     EXPECT_LT(differ, int(theirs.size() / 100)) << "bytes unlike ffmpeg's upright frame";
