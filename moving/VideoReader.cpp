@@ -74,13 +74,16 @@ int colorMatrix(const AVFrame& frame) {
 double declaredSeconds(const AVFormatContext& format, const AVStream& stream, std::int64_t origin) {
     const double counted = stream.nb_frames > 0 && stream.avg_frame_rate.num > 0 && stream.avg_frame_rate.den > 0
                                ? double(stream.nb_frames) / av_q2d(stream.avg_frame_rate) : 0;
-    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
+    const bool guessed = format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0 && !guessed)
         return std::max(counted, double(stream.duration) * av_q2d(stream.time_base));
     if (counted > 0) return counted;
     std::int64_t microseconds = 0;
     if (const AVDictionaryEntry* tag = av_dict_get(stream.metadata, "DURATION", nullptr, 0))
         if (av_parse_time(&microseconds, tag->value, 1) == 0 && microseconds > 0) return double(microseconds) / AV_TIME_BASE;
-    if (format.duration == AV_NOPTS_VALUE || format.duration <= 0) return 0;
+    // A length FFmpeg guessed from the bit rate (raw streams) declares nothing.
+    if (format.duration == AV_NOPTS_VALUE || format.duration <= 0 || format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        return 0;
     const double start = format.start_time != AV_NOPTS_VALUE ? double(format.start_time) / AV_TIME_BASE : 0;
     return start + double(format.duration) / AV_TIME_BASE - double(origin) * av_q2d(stream.time_base);
 }
@@ -146,11 +149,11 @@ public:
 private:
     std::optional<DecodeFailure> openDecoder(const AVStream& stream, const AVCodec& decoder) {
         codec_.reset(avcodec_alloc_context3(&decoder));
-        if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream.codecpar) < 0) return DecodeDamaged;
+        if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream.codecpar) < 0) return fault(VideoFaultHeader, 0);
         codec_->thread_count = 1;
         codec_->max_pixels = MaxVideoPixels;
-        if (codec_->width <= 0 || codec_->height <= 0) return DecodeDamaged;
-        if (avcodec_open2(codec_.get(), &decoder, nullptr) < 0) return DecodeDamaged;
+        if (codec_->width <= 0 || codec_->height <= 0) return fault(VideoFaultHeader, 0);
+        if (avcodec_open2(codec_.get(), &decoder, nullptr) < 0) return fault(VideoFaultHeader, 0);
         timeBase_ = av_q2d(stream.time_base);
         origin_ = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
         const AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
