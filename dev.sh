@@ -113,6 +113,7 @@ case "${1:-}" in
     xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb build/bench/murava_gui_bench
     xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/murava_startup_bench
     bench/import_vs_imagemagick.sh build
+    bench/convert_startup.sh build
     bench/decode_goals.sh build
     bench/motion_bench.sh build
     ;;
