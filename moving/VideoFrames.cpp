@@ -80,9 +80,6 @@ std::optional<DecodeFailure> decodeVideoFrames(const std::string& name, double s
 std::string videoFaultCause(const VideoCounts& counts) {
     switch (counts.fault) {
     case VideoFaultCut:
-        if (counts.declaredFrames)
-            return "the clip is cut short at frame " + std::to_string(std::lround(counts.at)) + " of " +
-                   std::to_string(std::lround(counts.declared));
         if (counts.declared <= 0) return "the clip is cut short at " + secondsText(counts.at) + " s";
         return "the clip is cut short at " + secondsText(counts.at) + " s of " + secondsText(counts.declared) + " s";
     case VideoFaultHeader: return "its header cannot be read";

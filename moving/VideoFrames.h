@@ -37,7 +37,7 @@ inline constexpr long long MaxVideoPixels = 7680LL * 4320;
 enum VideoFault {
     VideoFaultNone,
     VideoFaultHeader,     // FFmpeg cannot read the container's header or find its streams
-    VideoFaultCut,        // the stream ends at `at` of the `declared` seconds (or frames) it should have
+    VideoFaultCut,        // the stream ends at `at` of the `declared` seconds it should have (0: not known)
     VideoFaultCorrupt,    // the demuxer or the decoder reports damage at `at` seconds
     VideoFaultSize,       // a frame at `at` seconds is width x height, the ones before were not
     VideoFaultNoReader,   // the module cannot be loaded (the loader's reason in `reader`)
@@ -51,7 +51,6 @@ struct VideoCounts {
     VideoFault fault = VideoFaultNone;
     double at = 0;
     double declared = 0;
-    bool declaredFrames = false;  // `at` and `declared` count frames, not seconds
     int width = 0, height = 0;    // VideoFaultSize: the frame's own size
     std::string reader;           // VideoFaultNoReader: why dlopen failed
 };

@@ -127,7 +127,6 @@ public:
         if (seekSeconds > 0) {
             const auto target = origin_ + static_cast<std::int64_t>(seekSeconds / timeBase_);
             if (av_seek_frame(format_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0) avcodec_flush_buffers(codec_.get());
-            sought_ = true;
         }
         for (;;) {
             const int read = av_read_frame(format_.get(), packet_.get());
@@ -159,7 +158,6 @@ private:
         const AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
         rate_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
         declaredSeconds_ = declaredSeconds(*format_, stream, origin_);
-        declaredFrames_ = stream.nb_frames;
         orientation_ = orientationOfDisplayMatrix(
             reinterpret_cast<const std::int32_t*>(av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)));
         packet_.reset(av_packet_alloc());
@@ -189,17 +187,16 @@ private:
         return VideoFaultCut;
     }
 
-    // The stream ended: short of what its container declares is a cut.
+    // The stream ended: short of the length its container declares (its frame
+    // count among it) by more than two frames and a tenth of a second is a
+    // cut. Packets are not counted against the frame count, which may hold
+    // frames a demuxer does not hand on (an edit list's dropped samples,
+    // empty chunks of dropped frames).
     std::optional<DecodeFailure> cutShort() {
         const double frame = rate_ > 0 ? 1 / rate_ : 0.04;
         if (declaredSeconds_ > 0 && readEnd_ < declaredSeconds_ - (2 * frame + 0.1)) {
             counts_.declared = declaredSeconds_;
             return fault(VideoFaultCut, readEnd_);
-        }
-        if (!sought_ && declaredFrames_ > 0 && read_ < declaredFrames_) {
-            counts_.declared = double(declaredFrames_);
-            counts_.declaredFrames = true;
-            return fault(VideoFaultCut, double(read_));
         }
         return std::nullopt;
     }
@@ -214,7 +211,6 @@ private:
     // picture whose frame the sink would skip is decoded only if another
     // refers to it (AVDISCARD_NONREF).
     Received send() {
-        ++read_;
         const std::int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
         if (stamp != AV_NOPTS_VALUE) readEnd_ = std::max(readEnd_, seconds(stamp) + frameLength(packet_->duration));
         if (packet_->flags & AV_PKT_FLAG_CORRUPT) return faulted(atFileEnd() ? cut() : VideoFaultCorrupt, readEnd_);
@@ -326,11 +322,10 @@ private:
     double rate_ = 0;
     int orientation_ = 1;
     double declaredSeconds_ = 0;
-    std::int64_t declaredFrames_ = 0;
-    bool sought_ = false, begun_ = false;
+    bool begun_ = false;
     int storedWidth_ = 0, storedHeight_ = 0;
     int width_ = 0, height_ = 0;
-    long long read_ = 0, sent_ = 0;
+    long long sent_ = 0;
     double readEnd_ = 0;  // the end of the last packet read, in seconds
     double last_ = 0;
 };
