@@ -62,6 +62,8 @@ std::string secondsText(double seconds) {
 
 }  // namespace
 
+std::string loadVideoReader() { return videoModule().failure; }
+
 std::optional<DecodeFailure> decodeVideoFrames(const std::string& name, double seekSeconds, FrameSink& sink, VideoCounts* counts) {
     VideoCounts own;
     VideoCounts& report = counts ? *counts : own;

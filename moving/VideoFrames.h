@@ -58,6 +58,12 @@ struct VideoCounts {
 [[nodiscard]] std::optional<DecodeFailure> decodeVideoFrames(const std::string& name, double seekSeconds, FrameSink& sink,
                                                              VideoCounts* counts = nullptr);
 
+// Loads the video module now, as the first video would (once a process;
+// loading FFmpeg's libraries adds some 180 MB of address space, 30 MB
+// resident). Empty when it is loaded, else why not. For a test or a tool
+// that bounds what a decode may add to the process.
+std::string loadVideoReader();
+
 // What was wrong, in words for the end of the converter's line ("the clip is
 // cut short at 1.6 s of 4 s"); empty for VideoFaultNone.
 std::string videoFaultCause(const VideoCounts& counts);

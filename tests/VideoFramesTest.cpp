@@ -263,6 +263,16 @@ TEST(VideoOrientationTest, AsFfmpegShowsItsRotateTag) {
     EXPECT_LT(differ, int(theirs.size() / 100)) << "bytes unlike ffmpeg's upright frame";
 }
 
+// The module is found beside the test program (the build tree's link), and
+// a missing file is one that cannot be read, not a missing reader.
+TEST(VideoModuleTest, FoundBesideTheProgram) {
+    EXPECT_EQ(moving::loadVideoReader(), "");
+    KeepingSink sink;
+    moving::VideoCounts counts;
+    EXPECT_EQ(moving::decodeVideoFrames("/nonexistent/clip.mp4", 0, sink, &counts), DecodeCannotRead);
+    EXPECT_EQ(counts.fault, moving::VideoFaultNone);
+}
+
 // The converter's words for a video: one line naming the file and the cause.
 class VideoWordsTest : public ConvertFixture {};
 

@@ -52,10 +52,7 @@ const std::string& scratchName() {
 
 // The module is loaded before the first input, so that libFuzzer counts its code from the start.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    CheckingFrames sink;
-    moving::VideoCounts counts;
-    check(moving::decodeVideoFrames("/nonexistent/clip.mp4", 0, sink, &counts) == DecodeCannotRead);
-    check(counts.fault != moving::VideoFaultNoReader);
+    check(moving::loadVideoReader().empty());
     return 0;
 }
 
