@@ -82,8 +82,7 @@ std::optional<int> loadMovingInput(TapeFrames& frames, int& fps, const std::stri
     const ImportOptionsParse import = importOptionsOf(options);
     decode::FrameConverter converter(*import.options, motion.hold);
     ClipSampler sampler(fps, motion.cut, converter, frames);
-    if (const auto failure = decodeMoving(kind, input, motion.cut.start, sampler))
-        return report(decodeFailureMessage(*failure, input), err);
+    if (const auto failure = decodeMoving(kind, input, motion.cut.start, sampler)) return report(*failure, err);
     fps = sampler.framesPerSecond();
     if (sampler.framesMade() == 0 && !frames.overflowing()) {
         FileMessage none = messageNaming("File format", "no frames from --start " + options.value("start") + " on:", input);

@@ -43,6 +43,20 @@ FileMessage decodeFailureMessage(DecodeFailure failure, const std::string& name)
     return messageNaming("File size", "picture too large to import:", name);
 }
 
+FileMessage videoFailureMessage(DecodeFailure failure, const std::string& name, std::string cause) {
+    FileMessage message = [&] {
+        switch (failure) {
+        case DecodeCannotRead: return messageNaming("File open", "cannot read:", name);
+        case DecodeNotPicture: return messageNaming("File format", "no video stream:", name);
+        case DecodeDamaged: return messageNaming("File format", "damaged video:", name);
+        case DecodeTooLarge: break;
+        }
+        return messageNaming("File size", "video too large to import:", name);
+    }();
+    message.cause = std::move(cause);
+    return message;
+}
+
 std::optional<ImportForm> importFormOfExtension(std::string_view extension) {
     if (const FileForm* form = formOfExtension(extension, FormImports)) return form->importAs;
     return std::nullopt;

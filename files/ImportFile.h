@@ -41,6 +41,8 @@ PictureCells importedCells(const std::string& name, const imaging::ImportOptions
 
 // The message the user sees for a picture that gave no pixels.
 FileMessage decodeFailureMessage(DecodeFailure failure, const std::string& name);
+// The same for a video ("damaged video:", "no video stream:"), with what was wrong.
+FileMessage videoFailureMessage(DecodeFailure failure, const std::string& name, std::string cause);
 
 // Every cell to its palette index 0..71 and that index's attribute.
 void setCellIndices(Picture& picture, const imaging::CellIndices& indices);

@@ -166,7 +166,9 @@ TEST_F(MotionConvertTest, DamagedClipsAreRefusedByName) {
         const std::string cut = dir.file("cut" + std::filesystem::path(clip).extension().string());
         writeBytes(cut, Bytes(bytes.begin(), bytes.begin() + long(bytes.size() * 2 / 3)));
         EXPECT_EQ(convert({cut, dir.file("cut.tap")}), 1) << clip;
-        EXPECT_EQ(err.str(), "murava-convert: File format: damaged picture: " + cut + "\n");
+        const bool video = clip == clips[2];
+        EXPECT_EQ(err.str(), "murava-convert: File format: damaged " + std::string(video ? "video" : "picture") + ": " + cut +
+                                 (video ? ": its header cannot be read\n" : "\n"));
         EXPECT_FALSE(std::filesystem::exists(dir.file("cut.tap")));
     }
     writeBytes(dir.file("noise.mp4"), Bytes(5000, 0x5A));

@@ -18,6 +18,16 @@ done
 [ -x "$prefix/bin/murava" ] && [ -x "$prefix/bin/murava-convert" ]
 "$prefix/bin/murava-convert" --help | grep '^usage: murava-convert' > /dev/null
 
+# The video reader is a module of its own, found from the installed program;
+# the programs themselves link no FFmpeg library.
+module=$(find "$prefix" -name murava-video.so)
+[ -n "$module" ] || fail "no murava-video.so installed"
+for program in "$prefix"/bin/*; do
+  if readelf -d "$program" | grep -q 'NEEDED.*libav'; then fail "$program links FFmpeg"; fi
+done
+ffmpeg -nostdin -loglevel error -f lavfi -i testsrc2=size=320x240:rate=10 -t 1 -c:v libx264 "$prefix/clip.mp4"
+"$prefix/bin/murava-convert" "$prefix/clip.mp4" "$prefix/clip.tap" || fail "the installed converter does not read a video"
+
 desktop=$prefix/share/applications/murava.desktop
 desktop-file-validate "$desktop"
 grep -q '^Categories=.*\bGraphics;' "$desktop" || fail "no Graphics category"
