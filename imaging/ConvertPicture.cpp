@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imaging/CellAverages.h"
+#include "imaging/SearchedDither.h"
 
 namespace imaging {
 
@@ -26,6 +27,7 @@ CellIndices matchAverages(const CellAverages& cells, const ImportOptions& option
     const int pad = std::clamp(options.padIndex, 0, palette::EntryCount - 1);
     const MixColors& mixes = mixColors(options.match);
     if (options.dither == DitherDiffuse) return diffuseCells(cells, mixes, pad, options.strength);
+    if (options.dither == DitherSearch) return searchCells(cells, mixes, pad, options.strength);
     return matchCells(cells, mixes, pad);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imaging/CellAverages.h"
+#include "imaging/SearchedDither.h"
 #include "imaging/StableDiffusion.h"
 
 namespace imaging {
@@ -27,9 +28,10 @@ ConvertedFrame FrameConverter::convert(const Srgb8Image& image) {
     const CellAverages cells = averageCells(image, fitPicture(image.width, image.height, options_.fit),
                                             mixes_.linear[static_cast<std::size_t>(pad)]);
     const bool diffuse = options_.dither == DitherDiffuse;
-    frame.exact = diffuse ? diffuseCells(cells, mixes_, pad, options_.strength) : matchCells(cells, mixes_, pad);
+    frame.exact = matchAverages(cells, options_);
     if (!hasPrevious_) frame.shown = frame.exact;
     else if (diffuse) frame.shown = diffuseCellsHeld(cells, mixes_, pad, options_.strength, previous_, hold_);
+    else if (options_.dither == DitherSearch) frame.shown = searchCellsHeld(cells, mixes_, pad, options_.strength, previous_, hold_);
     else frame.shown = holdCells(cells, mixes_, pad, previous_, hold_);
     previous_ = frame.shown;
     hasPrevious_ = true;

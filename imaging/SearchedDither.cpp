@@ -1,0 +1,402 @@
+#include "imaging/SearchedDither.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "imaging/CellBlur.h"
+#include "imaging/Diffusion.h"
+#include "imaging/HoldColors.h"
+
+namespace imaging {
+
+namespace {
+
+constexpr std::size_t Mixes = palette::EntryCount;
+constexpr int Span = 2 * BlurReach + 1;
+// Below this a change is rounding, not a gain (the errors are summed over
+// the 768 cells): the search stops.
+constexpr float LeastGain = 1e-5f;
+// The candidates of a cell the estimate picks for exact evaluation.
+constexpr std::size_t Picked = 8;
+// Bounds on the passes: a search from diffusion ends in about eight.
+constexpr int MostPasses = 40;
+constexpr int PickedReach = 2;
+
+// The cube root of x >= 0 (a rounding below 0 counts as its size) to
+// within 5e-7 of it, in plain arithmetic the compiler runs on several
+// candidates at once: an estimate of x^(-1/3) from the float's bits, three
+// Newton steps, then x * (x^(-1/3))^2.
+inline float cubeRoot(float x) {
+    x = std::fabs(x) + 1e-30f;
+    float r = std::bit_cast<float>(0x54a2fa8cu - std::bit_cast<std::uint32_t>(x) / 3);
+    r = r * (4.0f - x * r * r * r) * (1.0f / 3);
+    r = r * (4.0f - x * r * r * r) * (1.0f / 3);
+    r = r * (4.0f - x * r * r * r) * (1.0f / 3);
+    return x * r * r;
+}
+
+// The OKLab distance of what a blurred cell shows (in LMS) from what it
+// should (L, a, b).
+inline float seenDistance(float l, float m, float s, float wantL, float wantA, float wantB) {
+    const Oklab seen = oklabFromLmsRoots({cubeRoot(l), cubeRoot(m), cubeRoot(s)});
+    const float dl = seen.lightness - wantL, da = seen.a - wantA, db = seen.b - wantB;
+    return std::sqrt(dl * dl + da * da + db * db);
+}
+inline float seenDistance(Lms seen, Oklab want) { return seenDistance(seen.l, seen.m, seen.s, want.lightness, want.a, want.b); }
+
+// The blurred cells a move reaches, gathered: what each shows (LMS), what
+// it should (OKLab), and the share of the moved cell in it, one for each
+// lane (the same for all in a change of one cell).
+template <std::size_t N>
+struct Reach {
+    static constexpr std::size_t Most = (2 * BlurReach + 3) * (2 * BlurReach + 2);  // an exchange's box
+    std::size_t count = 0;
+    std::array<float, Most> l{}, m{}, s{}, wantL{}, wantA{}, wantB{};
+    std::array<std::array<float, N>, Most> share{};
+};
+
+// N candidate moves of one cell, a lane each: the change of the cell's LMS
+// with each, and the error summed over the reach with each.
+template <std::size_t N>
+struct Lanes {
+    std::array<float, N> l{}, m{}, s{}, after{};
+};
+
+// The search's inner loop: each candidate's error over the reach. Every
+// lane takes the same steps, so a machine that runs eight at once gets the
+// same sums as one that runs four.
+template <std::size_t N>
+void sumDistances(const Reach<N>& reach, Lanes<N>& lanes) {
+    for (std::size_t c = 0; c < reach.count; ++c) {
+        const float l = reach.l[c], m = reach.m[c], s = reach.s[c];
+        const float wantL = reach.wantL[c], wantA = reach.wantA[c], wantB = reach.wantB[c];
+        const float* __restrict share = reach.share[c].data();
+        const float* __restrict dl = lanes.l.data();
+        const float* __restrict dm = lanes.m.data();
+        const float* __restrict ds = lanes.s.data();
+        float* __restrict after = lanes.after.data();
+        for (std::size_t k = 0; k < N; ++k)
+            after[k] += seenDistance(l + share[k] * dl[k], m + share[k] * dm[k], s + share[k] * ds[k], wantL, wantA, wantB);
+    }
+}
+
+// The share of a cell in its blurred neighbours, by offset -reach..reach
+// along an axis, for every position on it.
+template <int Size>
+std::array<std::array<float, Span>, Size> sharesAlong() {
+    std::array<std::array<float, Span>, Size> shares{};
+    for (int at = 0; at < Size; ++at)
+        for (int d = -BlurReach; d <= BlurReach; ++d)
+            if (at + d >= 0 && at + d < Size) shares[std::size_t(at)][std::size_t(d + BlurReach)] = blurShare(at + d, at, Size);
+    return shares;
+}
+
+// The constant tables: the shares along both axes, and the matrix from LMS
+// roots to OKLab (its columns) with its Gram matrix, for the estimate.
+struct Tables {
+    std::array<std::array<float, Span>, zx::Columns> x = sharesAlong<zx::Columns>();
+    std::array<std::array<float, Span>, zx::Rows> y = sharesAlong<zx::Rows>();
+    std::array<Oklab, 3> column{oklabFromLmsRoots({1, 0, 0}), oklabFromLmsRoots({0, 1, 0}), oklabFromLmsRoots({0, 0, 1})};
+    std::array<std::array<float, 3>, 3> gram{};
+    Tables() {
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j)
+                gram[i][j] = column[i].lightness * column[j].lightness + column[i].a * column[j].a + column[i].b * column[j].b;
+    }
+    float share(int x, int y, int kx, int ky) const {
+        const int ox = kx - x + BlurReach, oy = ky - y + BlurReach;
+        if (ox < 0 || ox >= Span || oy < 0 || oy >= Span) return 0;
+        return this->x[std::size_t(x)][std::size_t(ox)] * this->y[std::size_t(y)][std::size_t(oy)];
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+
+float distance(Oklab x, Oklab y) { return std::sqrt(distanceSquared(x, y)); }
+
+// A box of cells around (x, y), `reach` each way, cut to the grid.
+struct Box {
+    int x0, y0, x1, y1;
+};
+Box around(int x, int y, int reach) {
+    return {std::max(0, x - reach), std::max(0, y - reach), std::min(zx::Columns - 1, x + reach), std::min(zx::Rows - 1, y + reach)};
+}
+
+// The state of a search: the cells chosen, and their blurred look in LMS,
+// its cube roots and its distance from the blurred averages, cell by cell.
+class BlurredSearch {
+public:
+    BlurredSearch(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength, const CellIndices& start)
+        : blurred_(std::clamp(strength, 0.0f, 1.0f)), own_(1 - blurred_), chosen_(start) {
+        for (std::size_t m = 0; m < Mixes; ++m) {
+            mixLms_[m] = lmsFromLinear(mixes.linear[m]);
+            mixOklab_[m] = mixes.oklab[m];
+        }
+        const CellColors wanted = blurCells(cells.linear);
+        CellColors shown{};
+        for (std::size_t k = 0; k < zx::CellCount; ++k) {
+            fixed_[k] = cells.coverage[k] <= 0;
+            if (fixed_[k]) chosen_[k] = static_cast<std::uint8_t>(padIndex);
+            wanted_[k] = oklabFromLinear(wanted[k]);
+            truth_[k] = oklabFromLinear(cells.linear[k]);
+            shown[k] = mixes.linear[chosen_[k]];
+        }
+        const CellColors seen = blurCells(shown);
+        for (std::size_t k = 0; k < zx::CellCount; ++k) setSeen(k, lmsFromLinear(seen[k]));
+    }
+
+    // Passes of cheap moves (the few mixes the estimate picks, exchanges
+    // with neighbours) until none gains more than `least`, then passes over
+    // all 72 mixes of every cell until no single change does.
+    CellIndices run(float least) {
+        passes(PickedReach, [&](int x, int y) { return tryPicked(x, y, least) | swapAround(x, y, least); });
+        passes(2 * BlurReach + 1, [&](int x, int y) {
+            std::array<std::uint8_t, Mixes> all{};
+            for (std::size_t m = 0; m < Mixes; ++m) all[m] = static_cast<std::uint8_t>(m);
+            return tryMixes(x, y, all, least);
+        });
+        return chosen_;
+    }
+
+private:
+    // Visits the cells in rows while any has a neighbour changed since it
+    // was last visited; a change reaches the footprints 2 * reach + 1 away
+    // (an exchange moves the next cell too).
+    template <typename Move>
+    void passes(int reach, Move move) {
+        std::array<bool, zx::CellCount> due{};
+        for (std::size_t k = 0; k < zx::CellCount; ++k) due[k] = !fixed_[k];
+        for (int pass = 0; pass < MostPasses; ++pass) {
+            bool changed = false;
+            for (int y = 0; y < zx::Rows; ++y)
+                for (int x = 0; x < zx::Columns; ++x) {
+                    const std::size_t k = zx::cellOffset(x, y);
+                    if (!due[k]) continue;
+                    due[k] = false;
+                    if (!move(x, y)) continue;
+                    changed = true;
+                    const Box box = around(x, y, reach);
+                    for (int ky = box.y0; ky <= box.y1; ++ky)
+                        for (int kx = box.x0; kx <= box.x1; ++kx) due[zx::cellOffset(kx, ky)] = !fixed_[zx::cellOffset(kx, ky)];
+                }
+            if (!changed) break;
+        }
+    }
+
+    // A blurred cell's new look, its distance from what it should be, and
+    // the terms of the estimate there (see tryPicked).
+    void setSeen(std::size_t k, Lms lms) {
+        const Tables& t = tables();
+        seen_[k] = lms;
+        const Lms roots{cubeRoot(lms.l), cubeRoot(lms.m), cubeRoot(lms.s)};
+        const Oklab lab = oklabFromLmsRoots(roots);
+        const Oklab miss{lab.lightness - wanted_[k].lightness, lab.a - wanted_[k].a, lab.b - wanted_[k].b};
+        error_[k] = seenDistance(lms, wanted_[k]);
+        const float u = 1 / std::max(error_[k], 0.002f);
+        const std::array<float, 3> slope{1 / (3 * roots.l * roots.l + 1e-6f), 1 / (3 * roots.m * roots.m + 1e-6f),
+                                         1 / (3 * roots.s * roots.s + 1e-6f)};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Oklab& column = t.column[i];
+            slopeTerm_[k][i] = u * slope[i] * (column.lightness * miss.lightness + column.a * miss.a + column.b * miss.b);
+            for (std::size_t j = 0; j < 3; ++j) curveTerm_[k][i][j] = 0.5f * u * slope[i] * slope[j] * t.gram[i][j];
+        }
+    }
+
+    Lms change(std::size_t cell, std::size_t mix) const {
+        const Lms& to = mixLms_[mix];
+        const Lms& from = mixLms_[chosen_[cell]];
+        return {to.l - from.l, to.m - from.m, to.s - from.s};
+    }
+
+    // Gathers the cells of the box into a reach, with shares of (x, y) in
+    // them less, lane by lane, those of the cell at the lane's offset
+    // (none: a change of (x, y) alone); the error there before, summed.
+    template <std::size_t N>
+    float gather(Reach<N>& reach, const Box& box, int x, int y, const std::array<const int*, N>& offsets) const {
+        const Tables& t = tables();
+        float before = 0;
+        for (int ky = box.y0; ky <= box.y1; ++ky)
+            for (int kx = box.x0; kx <= box.x1; ++kx) {
+                const std::size_t k = zx::cellOffset(kx, ky), c = reach.count++;
+                reach.l[c] = seen_[k].l, reach.m[c] = seen_[k].m, reach.s[c] = seen_[k].s;
+                reach.wantL[c] = wanted_[k].lightness, reach.wantA[c] = wanted_[k].a, reach.wantB[c] = wanted_[k].b;
+                const float mine = t.share(x, y, kx, ky);
+                for (std::size_t i = 0; i < N; ++i)
+                    reach.share[c][i] = offsets[i] ? mine - t.share(x + offsets[i][0], y + offsets[i][1], kx, ky) : mine;
+                before += error_[k];
+            }
+        return before;
+    }
+
+    // The mixes of (x, y) an estimate puts first, evaluated exactly. The
+    // estimate takes each blurred cell's distance d to second order in the
+    // change: the cube roots by their tangent, and d + e by its bound
+    // d + (2 d.e + |e|^2) / (2 |d|), so that the few mixes it puts first
+    // are those most likely to gain.
+    bool tryPicked(int x, int y, float least) {
+        const Tables& t = tables();
+        const std::size_t cell = zx::cellOffset(x, y);
+        std::array<float, 3> b{};
+        std::array<std::array<float, 3>, 3> a{};
+        const Box box = around(x, y, BlurReach);
+        for (int ky = box.y0; ky <= box.y1; ++ky)
+            for (int kx = box.x0; kx <= box.x1; ++kx) {
+                const std::size_t k = zx::cellOffset(kx, ky);
+                const float w = t.share(x, y, kx, ky);
+                for (std::size_t i = 0; i < 3; ++i) {
+                    b[i] += w * slopeTerm_[k][i];
+                    for (std::size_t j = 0; j < 3; ++j) a[i][j] += w * w * curveTerm_[k][i][j];
+                }
+            }
+        const std::size_t now = chosen_[cell];
+        const float ownNow = distance(mixOklab_[now], truth_[cell]);
+        std::array<std::uint8_t, Picked> picked{};
+        std::array<float, Picked> estimate{};
+        estimate.fill(1e30f);
+        for (std::size_t m = 0; m < Mixes; ++m) {
+            if (m == now) continue;
+            const Lms d = change(cell, m);
+            const std::array<float, 3> v{d.l, d.m, d.s};
+            float rise = 0;
+            for (std::size_t i = 0; i < 3; ++i) rise += v[i] * (b[i] + a[i][0] * v[0] + a[i][1] * v[1] + a[i][2] * v[2]);
+            rise *= blurred_;
+            if (own_ > 0) rise += own_ * (distance(mixOklab_[m], truth_[cell]) - ownNow);
+            if (rise >= estimate[Picked - 1]) continue;
+            std::size_t at = Picked - 1;
+            for (; at > 0 && estimate[at - 1] > rise; --at) estimate[at] = estimate[at - 1], picked[at] = picked[at - 1];
+            estimate[at] = rise, picked[at] = static_cast<std::uint8_t>(m);
+        }
+        return tryMixes(x, y, picked, least);
+    }
+
+    // The cell (x, y) to the one of `mixes` that lowers the error most, if
+    // by more than least (of equal gains the first).
+    template <std::size_t N>
+    bool tryMixes(int x, int y, const std::array<std::uint8_t, N>& mixes, float least) {
+        const std::size_t cell = zx::cellOffset(x, y);
+        Lanes<N> lanes;
+        for (std::size_t i = 0; i < N; ++i) {
+            const Lms d = change(cell, mixes[i]);
+            lanes.l[i] = d.l, lanes.m[i] = d.m, lanes.s[i] = d.s;
+        }
+        Reach<N> reach;
+        const float before = gather(reach, around(x, y, BlurReach), x, y, std::array<const int*, N>{});
+        sumDistances(reach, lanes);
+        const float ownNow = distance(mixOklab_[chosen_[cell]], truth_[cell]);
+        std::size_t best = N;
+        float bestGain = least;
+        for (std::size_t i = 0; i < N; ++i) {
+            const float gain = blurred_ * (before - lanes.after[i]) + own_ * (ownNow - distance(mixOklab_[mixes[i]], truth_[cell]));
+            if (gain > bestGain) best = i, bestGain = gain;
+        }
+        if (best == N) return false;
+        move(x, y, mixes[best], x, y, mixes[best]);
+        return true;
+    }
+
+    // The mixes of (x, y) and a neighbour exchanged, where that lowers the
+    // error most. Four directions (the other four are the neighbours' own),
+    // a lane each: an exchange moves each blurred cell by the difference of
+    // the two cells' shares in it times the one change.
+    bool swapAround(int x, int y, float least) {
+        static constexpr int Directions[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        const std::size_t cell = zx::cellOffset(x, y);
+        Lanes<4> lanes;
+        std::array<bool, 4> open{};
+        std::array<std::size_t, 4> other{};
+        for (std::size_t d = 0; d < 4; ++d) {
+            const int nx = x + Directions[d][0], ny = y + Directions[d][1];
+            if (!zx::insideGrid(nx, ny)) continue;
+            other[d] = zx::cellOffset(nx, ny);
+            open[d] = !fixed_[other[d]] && chosen_[other[d]] != chosen_[cell];
+            if (!open[d]) continue;
+            const Lms change = this->change(cell, chosen_[other[d]]);
+            lanes.l[d] = change.l, lanes.m[d] = change.m, lanes.s[d] = change.s;
+        }
+        if (open == std::array<bool, 4>{}) return false;
+        Reach<4> reach;
+        const Box box{std::max(0, x - 1 - BlurReach), std::max(0, y - BlurReach), std::min(zx::Columns - 1, x + 1 + BlurReach),
+                      std::min(zx::Rows - 1, y + 1 + BlurReach)};
+        const float before = gather(reach, box, x, y, {Directions[0], Directions[1], Directions[2], Directions[3]});
+        sumDistances(reach, lanes);
+        std::size_t best = 4;
+        float bestGain = least;
+        for (std::size_t d = 0; d < 4; ++d) {
+            if (!open[d]) continue;
+            const std::size_t a = chosen_[cell], b = chosen_[other[d]];
+            const float own = distance(mixOklab_[a], truth_[cell]) + distance(mixOklab_[b], truth_[other[d]]) -
+                              distance(mixOklab_[b], truth_[cell]) - distance(mixOklab_[a], truth_[other[d]]);
+            const float gain = blurred_ * (before - lanes.after[d]) + own_ * own;
+            if (gain > bestGain) best = d, bestGain = gain;
+        }
+        if (best == 4) return false;
+        move(x, y, chosen_[other[best]], x + Directions[best][0], y + Directions[best][1], chosen_[cell]);
+        return true;
+    }
+
+    // Cells a and b to mixes ma and mb (a == b: the one change), the
+    // blurred cells they reach brought up to date.
+    void move(int xa, int ya, std::size_t ma, int xb, int yb, std::size_t mb) {
+        const Tables& t = tables();
+        const std::size_t a = zx::cellOffset(xa, ya), b = zx::cellOffset(xb, yb);
+        const bool one = a == b;
+        const Lms da = change(a, ma), db = one ? Lms{} : change(b, mb);
+        const Box box{std::max(0, std::min(xa, xb) - BlurReach), std::max(0, std::min(ya, yb) - BlurReach),
+                      std::min(zx::Columns - 1, std::max(xa, xb) + BlurReach), std::min(zx::Rows - 1, std::max(ya, yb) + BlurReach)};
+        for (int ky = box.y0; ky <= box.y1; ++ky)
+            for (int kx = box.x0; kx <= box.x1; ++kx) {
+                const float wa = t.share(xa, ya, kx, ky), wb = one ? 0 : t.share(xb, yb, kx, ky);
+                if (wa <= 0 && wb <= 0) continue;
+                const std::size_t k = zx::cellOffset(kx, ky);
+                setSeen(k, {seen_[k].l + wa * da.l + wb * db.l, seen_[k].m + wa * da.m + wb * db.m, seen_[k].s + wa * da.s + wb * db.s});
+            }
+        chosen_[a] = static_cast<std::uint8_t>(ma), chosen_[b] = static_cast<std::uint8_t>(mb);
+    }
+
+    float blurred_, own_;  // the weights of the blurred and the per-cell error
+    CellIndices chosen_;
+    std::array<bool, zx::CellCount> fixed_{};
+    std::array<Lms, Mixes> mixLms_{};
+    std::array<Oklab, Mixes> mixOklab_{};
+    std::array<Oklab, zx::CellCount> wanted_{}, truth_{};  // the averages blurred, and cell by cell
+    std::array<Lms, zx::CellCount> seen_{};                // the mixes blurred
+    std::array<float, zx::CellCount> error_{};             // |seen - wanted| in OKLab
+    // The estimate's terms at each blurred cell: its distance's slope and
+    // half its curvature, by LMS channel, per unit of distance.
+    std::array<std::array<float, 3>, zx::CellCount> slopeTerm_{};
+    std::array<std::array<std::array<float, 3>, 3>, zx::CellCount> curveTerm_{};
+};
+
+}  // namespace
+
+double searchedError(const CellAverages& cells, const MixColors& mixes, const CellIndices& chosen, float strength) {
+    CellColors shown{};
+    for (std::size_t k = 0; k < zx::CellCount; ++k) shown[k] = mixes.linear[chosen[k]];
+    const CellColors wanted = blurCells(cells.linear), seen = blurCells(shown);
+    const double s = std::clamp(strength, 0.0f, 1.0f);
+    double sum = 0;
+    for (std::size_t k = 0; k < zx::CellCount; ++k) {
+        if (s > 0) sum += s * std::sqrt(distanceSquared(oklabFromLinear(seen[k]), oklabFromLinear(wanted[k])));
+        if (s < 1) sum += (1 - s) * std::sqrt(distanceSquared(mixes.oklab[chosen[k]], oklabFromLinear(cells.linear[k])));
+    }
+    return sum / zx::CellCount;
+}
+
+CellIndices searchCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength) {
+    const CellIndices start = diffuseCells(cells, mixes, padIndex, strength);
+    if (strength <= 0) return start;
+    return BlurredSearch(cells, mixes, padIndex, strength, start).run(LeastGain);
+}
+
+CellIndices searchCellsHeld(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,
+                            const CellIndices& previous, float hold) {
+    if (strength <= 0) return holdCells(cells, mixes, padIndex, previous, hold);  // the per-cell error alone
+    return BlurredSearch(cells, mixes, padIndex, strength, previous).run(std::max(hold, LeastGain));
+}
+
+}  // namespace imaging
