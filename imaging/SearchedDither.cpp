@@ -1,13 +1,13 @@
 #include "imaging/SearchedDither.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "imaging/CellBlur.h"
 #include "imaging/Diffusion.h"
 #include "imaging/HoldColors.h"
+#include "imaging/SearchKernel.h"
 
 namespace imaging {
 
@@ -24,62 +24,8 @@ constexpr std::size_t Picked = 8;
 constexpr int MostPasses = 40;
 constexpr int PickedReach = 2;
 
-// The cube root of x >= 0 (a rounding below 0 counts as its size) to
-// within 5e-7 of it, in plain arithmetic the compiler runs on several
-// candidates at once: an estimate of x^(-1/3) from the float's bits, three
-// Newton steps, then x * (x^(-1/3))^2.
-inline float cubeRoot(float x) {
-    x = std::fabs(x) + 1e-30f;
-    float r = std::bit_cast<float>(0x54a2fa8cu - std::bit_cast<std::uint32_t>(x) / 3);
-    r = r * (4.0f - x * r * r * r) * (1.0f / 3);
-    r = r * (4.0f - x * r * r * r) * (1.0f / 3);
-    r = r * (4.0f - x * r * r * r) * (1.0f / 3);
-    return x * r * r;
-}
-
-// The OKLab distance of what a blurred cell shows (in LMS) from what it
-// should (L, a, b).
-inline float seenDistance(float l, float m, float s, float wantL, float wantA, float wantB) {
-    const Oklab seen = oklabFromLmsRoots({cubeRoot(l), cubeRoot(m), cubeRoot(s)});
-    const float dl = seen.lightness - wantL, da = seen.a - wantA, db = seen.b - wantB;
-    return std::sqrt(dl * dl + da * da + db * db);
-}
-inline float seenDistance(Lms seen, Oklab want) { return seenDistance(seen.l, seen.m, seen.s, want.lightness, want.a, want.b); }
-
-// The blurred cells a move reaches, gathered: what each shows (LMS), what
-// it should (OKLab), and the share of the moved cell in it, one for each
-// lane (the same for all in a change of one cell).
-template <std::size_t N>
-struct Reach {
-    static constexpr std::size_t Most = (2 * BlurReach + 3) * (2 * BlurReach + 2);  // an exchange's box
-    std::size_t count = 0;
-    std::array<float, Most> l{}, m{}, s{}, wantL{}, wantA{}, wantB{};
-    std::array<std::array<float, N>, Most> share{};
-};
-
-// N candidate moves of one cell, a lane each: the change of the cell's LMS
-// with each, and the error summed over the reach with each.
-template <std::size_t N>
-struct Lanes {
-    std::array<float, N> l{}, m{}, s{}, after{};
-};
-
-// The search's inner loop: each candidate's error over the reach. Every
-// lane takes the same steps, so a machine that runs eight at once gets the
-// same sums as one that runs four.
-template <std::size_t N>
-void sumDistances(const Reach<N>& reach, Lanes<N>& lanes) {
-    for (std::size_t c = 0; c < reach.count; ++c) {
-        const float l = reach.l[c], m = reach.m[c], s = reach.s[c];
-        const float wantL = reach.wantL[c], wantA = reach.wantA[c], wantB = reach.wantB[c];
-        const float* __restrict share = reach.share[c].data();
-        const float* __restrict dl = lanes.l.data();
-        const float* __restrict dm = lanes.m.data();
-        const float* __restrict ds = lanes.s.data();
-        float* __restrict after = lanes.after.data();
-        for (std::size_t k = 0; k < N; ++k)
-            after[k] += seenDistance(l + share[k] * dl[k], m + share[k] * dm[k], s + share[k] * ds[k], wantL, wantA, wantB);
-    }
+inline float seenDistance(Lms seen, Oklab want) {
+    return imaging::seenDistance(seen.l, seen.m, seen.s, want.lightness, want.a, want.b);
 }
 
 // The share of a cell in its blurred neighbours, by offset -reach..reach
@@ -131,8 +77,12 @@ Box around(int x, int y, int reach) {
 // its cube roots and its distance from the blurred averages, cell by cell.
 class BlurredSearch {
 public:
-    BlurredSearch(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength, const CellIndices& start)
-        : blurred_(std::clamp(strength, 0.0f, 1.0f)), own_(1 - blurred_), chosen_(start) {
+    // From `start`, or without one from the cells' own averages, each then
+    // given the mix that serves the blurred look best in serpentine order,
+    // the cells not yet given one showing their averages: a start nearer
+    // than diffusion's.
+    BlurredSearch(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength, const CellIndices* start)
+        : blurred_(std::clamp(strength, 0.0f, 1.0f)), own_(1 - blurred_) {
         for (std::size_t m = 0; m < Mixes; ++m) {
             mixLms_[m] = lmsFromLinear(mixes.linear[m]);
             mixOklab_[m] = mixes.oklab[m];
@@ -141,13 +91,20 @@ public:
         CellColors shown{};
         for (std::size_t k = 0; k < zx::CellCount; ++k) {
             fixed_[k] = cells.coverage[k] <= 0;
-            if (fixed_[k]) chosen_[k] = static_cast<std::uint8_t>(padIndex);
+            chosen_[k] = static_cast<std::uint8_t>(fixed_[k] ? padIndex : start ? (*start)[k] : 0);
+            placed_[k] = fixed_[k] || start;
             wanted_[k] = oklabFromLinear(wanted[k]);
             truth_[k] = oklabFromLinear(cells.linear[k]);
-            shown[k] = mixes.linear[chosen_[k]];
+            shown[k] = placed_[k] ? mixes.linear[chosen_[k]] : cells.linear[k];
+            current_[k] = lmsFromLinear(shown[k]);
         }
         const CellColors seen = blurCells(shown);
         for (std::size_t k = 0; k < zx::CellCount; ++k) setSeen(k, lmsFromLinear(seen[k]));
+        for (int y = 0; y < zx::Rows; ++y)
+            for (int i = 0; i < zx::Columns; ++i) {
+                const int x = y % 2 ? zx::Columns - 1 - i : i;
+                if (!placed_[zx::cellOffset(x, y)]) tryMixes(x, y, allMixes(), -1e30f);
+            }
     }
 
     // Passes of cheap moves (the few mixes the estimate picks, exchanges
@@ -155,15 +112,20 @@ public:
     // all 72 mixes of every cell until no single change does.
     CellIndices run(float least) {
         passes(PickedReach, [&](int x, int y) { return tryPicked(x, y, least) | swapAround(x, y, least); });
-        passes(2 * BlurReach + 1, [&](int x, int y) {
-            std::array<std::uint8_t, Mixes> all{};
-            for (std::size_t m = 0; m < Mixes; ++m) all[m] = static_cast<std::uint8_t>(m);
-            return tryMixes(x, y, all, least);
-        });
+        passes(2 * BlurReach + 1, [&](int x, int y) { return tryMixes(x, y, allMixes(), least); });
         return chosen_;
     }
 
 private:
+    static const std::array<std::uint8_t, Mixes>& allMixes() {
+        static const std::array<std::uint8_t, Mixes> all = [] {
+            std::array<std::uint8_t, Mixes> a{};
+            for (std::size_t m = 0; m < Mixes; ++m) a[m] = static_cast<std::uint8_t>(m);
+            return a;
+        }();
+        return all;
+    }
+
     // Visits the cells in rows while any has a neighbour changed since it
     // was last visited; a change reaches the footprints 2 * reach + 1 away
     // (an exchange moves the next cell too).
@@ -193,7 +155,7 @@ private:
     void setSeen(std::size_t k, Lms lms) {
         const Tables& t = tables();
         seen_[k] = lms;
-        const Lms roots{cubeRoot(lms.l), cubeRoot(lms.m), cubeRoot(lms.s)};
+        const Lms roots{std::cbrt(std::max(lms.l, 0.0f)), std::cbrt(std::max(lms.m, 0.0f)), std::cbrt(std::max(lms.s, 0.0f))};
         const Oklab lab = oklabFromLmsRoots(roots);
         const Oklab miss{lab.lightness - wanted_[k].lightness, lab.a - wanted_[k].a, lab.b - wanted_[k].b};
         error_[k] = seenDistance(lms, wanted_[k]);
@@ -209,7 +171,7 @@ private:
 
     Lms change(std::size_t cell, std::size_t mix) const {
         const Lms& to = mixLms_[mix];
-        const Lms& from = mixLms_[chosen_[cell]];
+        const Lms& from = current_[cell];
         return {to.l - from.l, to.m - from.m, to.s - from.s};
     }
 
@@ -217,7 +179,7 @@ private:
     // them less, lane by lane, those of the cell at the lane's offset
     // (none: a change of (x, y) alone); the error there before, summed.
     template <std::size_t N>
-    float gather(Reach<N>& reach, const Box& box, int x, int y, const std::array<const int*, N>& offsets) const {
+    float gather(SearchReach<N>& reach, const Box& box, int x, int y, const std::array<const int*, N>& offsets) const {
         const Tables& t = tables();
         float before = 0;
         for (int ky = box.y0; ky <= box.y1; ++ky)
@@ -279,15 +241,15 @@ private:
     template <std::size_t N>
     bool tryMixes(int x, int y, const std::array<std::uint8_t, N>& mixes, float least) {
         const std::size_t cell = zx::cellOffset(x, y);
-        Lanes<N> lanes;
+        SearchLanes<N> lanes;
         for (std::size_t i = 0; i < N; ++i) {
             const Lms d = change(cell, mixes[i]);
             lanes.l[i] = d.l, lanes.m[i] = d.m, lanes.s[i] = d.s;
         }
-        Reach<N> reach;
+        SearchReach<N> reach;
         const float before = gather(reach, around(x, y, BlurReach), x, y, std::array<const int*, N>{});
         sumDistances(reach, lanes);
-        const float ownNow = distance(mixOklab_[chosen_[cell]], truth_[cell]);
+        const float ownNow = placed_[cell] ? distance(mixOklab_[chosen_[cell]], truth_[cell]) : 0;
         std::size_t best = N;
         float bestGain = least;
         for (std::size_t i = 0; i < N; ++i) {
@@ -306,7 +268,7 @@ private:
     bool swapAround(int x, int y, float least) {
         static constexpr int Directions[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
         const std::size_t cell = zx::cellOffset(x, y);
-        Lanes<4> lanes;
+        SearchLanes<4> lanes;
         std::array<bool, 4> open{};
         std::array<std::size_t, 4> other{};
         for (std::size_t d = 0; d < 4; ++d) {
@@ -319,7 +281,7 @@ private:
             lanes.l[d] = change.l, lanes.m[d] = change.m, lanes.s[d] = change.s;
         }
         if (open == std::array<bool, 4>{}) return false;
-        Reach<4> reach;
+        SearchReach<4> reach;
         const Box box{std::max(0, x - 1 - BlurReach), std::max(0, y - BlurReach), std::min(zx::Columns - 1, x + 1 + BlurReach),
                       std::min(zx::Rows - 1, y + 1 + BlurReach)};
         const float before = gather(reach, box, x, y, {Directions[0], Directions[1], Directions[2], Directions[3]});
@@ -356,11 +318,14 @@ private:
                 setSeen(k, {seen_[k].l + wa * da.l + wb * db.l, seen_[k].m + wa * da.m + wb * db.m, seen_[k].s + wa * da.s + wb * db.s});
             }
         chosen_[a] = static_cast<std::uint8_t>(ma), chosen_[b] = static_cast<std::uint8_t>(mb);
+        current_[a] = mixLms_[ma], current_[b] = mixLms_[mb];
+        placed_[a] = placed_[b] = true;
     }
 
     float blurred_, own_;  // the weights of the blurred and the per-cell error
-    CellIndices chosen_;
-    std::array<bool, zx::CellCount> fixed_{};
+    CellIndices chosen_{};
+    std::array<bool, zx::CellCount> fixed_{}, placed_{};
+    std::array<Lms, zx::CellCount> current_{};  // what each cell shows: its mix, or before it has one its average
     std::array<Lms, Mixes> mixLms_{};
     std::array<Oklab, Mixes> mixOklab_{};
     std::array<Oklab, zx::CellCount> wanted_{}, truth_{};  // the averages blurred, and cell by cell
@@ -388,15 +353,19 @@ double searchedError(const CellAverages& cells, const MixColors& mixes, const Ce
 }
 
 CellIndices searchCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength) {
-    const CellIndices start = diffuseCells(cells, mixes, padIndex, strength);
-    if (strength <= 0) return start;
-    return BlurredSearch(cells, mixes, padIndex, strength, start).run(LeastGain);
+    if (strength <= 0) return matchCells(cells, mixes, padIndex);
+    const CellIndices built = BlurredSearch(cells, mixes, padIndex, strength, nullptr).run(LeastGain);
+    // Never further than diffusion: where it is, the search from diffusion.
+    const CellIndices diffused = diffuseCells(cells, mixes, padIndex, strength);
+    if (searchedError(cells, mixes, built, strength) <= searchedError(cells, mixes, diffused, strength)) return built;
+    const CellIndices fromDiffusion = BlurredSearch(cells, mixes, padIndex, strength, &diffused).run(LeastGain);
+    return searchedError(cells, mixes, fromDiffusion, strength) < searchedError(cells, mixes, built, strength) ? fromDiffusion : built;
 }
 
 CellIndices searchCellsHeld(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,
                             const CellIndices& previous, float hold) {
     if (strength <= 0) return holdCells(cells, mixes, padIndex, previous, hold);  // the per-cell error alone
-    return BlurredSearch(cells, mixes, padIndex, strength, previous).run(std::max(hold, LeastGain));
+    return BlurredSearch(cells, mixes, padIndex, strength, &previous).run(std::max(hold, LeastGain));
 }
 
 }  // namespace imaging
