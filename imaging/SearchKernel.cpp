@@ -8,6 +8,7 @@ namespace imaging {
 // SearchKernelAvx2.cpp's copy.
 void sumDistancesAvx2(const SearchReach<4>& reach, SearchLanes<4>& lanes);
 void sumDistancesAvx2(const SearchReach<8>& reach, SearchLanes<8>& lanes);
+void sumDistancesAvx2(const SearchReach<16>& reach, SearchLanes<16>& lanes);
 void sumDistancesAvx2(const SearchReach<72>& reach, SearchLanes<72>& lanes);
 #endif
 
@@ -26,8 +27,11 @@ void sumDistancesOn(const SearchReach<N>& reach, SearchLanes<N>& lanes) {
 
 void sumDistances(const SearchReach<4>& reach, SearchLanes<4>& lanes) { sumDistancesOn(reach, lanes); }
 void sumDistances(const SearchReach<8>& reach, SearchLanes<8>& lanes) { sumDistancesOn(reach, lanes); }
+void sumDistances(const SearchReach<16>& reach, SearchLanes<16>& lanes) { sumDistancesOn(reach, lanes); }
 void sumDistances(const SearchReach<72>& reach, SearchLanes<72>& lanes) { sumDistancesOn(reach, lanes); }
 void sumDistancesPlain(const SearchReach<72>& reach, SearchLanes<72>& lanes) { sumDistancesBody(reach, lanes); }
+
+float searchCubeRoot(float x) { return cubeRootOf(x); }
 
 float seenDistance(float l, float m, float s, float wantL, float wantA, float wantB) {
     return distanceOf(l, m, s, wantL, wantA, wantB);

@@ -34,10 +34,13 @@ struct SearchLanes {
 // four: the cells are the same on every machine.
 void sumDistances(const SearchReach<4>& reach, SearchLanes<4>& lanes);
 void sumDistances(const SearchReach<8>& reach, SearchLanes<8>& lanes);
+void sumDistances(const SearchReach<16>& reach, SearchLanes<16>& lanes);
 void sumDistances(const SearchReach<72>& reach, SearchLanes<72>& lanes);
 
-// The same steps for one blurred cell (LMS) and what it should show (OKLab).
+// The same steps for one blurred cell (LMS) and what it should show
+// (OKLab), and the cube root they take (of x >= 0, within 5e-7 of it).
 float seenDistance(float l, float m, float s, float wantL, float wantA, float wantB);
+float searchCubeRoot(float x);
 
 // The loop in plain code, for the test that holds the AVX2 loop to it.
 void sumDistancesPlain(const SearchReach<72>& reach, SearchLanes<72>& lanes);

@@ -20,6 +20,7 @@ constexpr int Span = 2 * BlurReach + 1;
 constexpr float LeastGain = 1e-5f;
 // The candidates of a cell the estimate picks for exact evaluation.
 constexpr std::size_t Picked = 8;
+constexpr std::size_t PlacePicked = 16;
 // Bounds on the passes: a search from diffusion ends in about eight.
 constexpr int MostPasses = 40;
 constexpr int PickedReach = 2;
@@ -103,7 +104,7 @@ public:
         for (int y = 0; y < zx::Rows; ++y)
             for (int i = 0; i < zx::Columns; ++i) {
                 const int x = y % 2 ? zx::Columns - 1 - i : i;
-                if (!placed_[zx::cellOffset(x, y)]) tryMixes(x, y, allMixes(), -1e30f);
+                if (!placed_[zx::cellOffset(x, y)]) tryPicked<PlacePicked>(x, y, -1e30f);
             }
     }
 
@@ -111,7 +112,7 @@ public:
     // with neighbours) until none gains more than `least`, then passes over
     // all 72 mixes of every cell until no single change does.
     CellIndices run(float least) {
-        passes(PickedReach, [&](int x, int y) { return tryPicked(x, y, least) | swapAround(x, y, least); });
+        passes(PickedReach, [&](int x, int y) { return tryPicked<Picked>(x, y, least) | swapAround(x, y, least); });
         passes(2 * BlurReach + 1, [&](int x, int y) { return tryMixes(x, y, allMixes(), least); });
         return chosen_;
     }
@@ -155,7 +156,7 @@ private:
     void setSeen(std::size_t k, Lms lms) {
         const Tables& t = tables();
         seen_[k] = lms;
-        const Lms roots{std::cbrt(std::max(lms.l, 0.0f)), std::cbrt(std::max(lms.m, 0.0f)), std::cbrt(std::max(lms.s, 0.0f))};
+        const Lms roots{searchCubeRoot(lms.l), searchCubeRoot(lms.m), searchCubeRoot(lms.s)};
         const Oklab lab = oklabFromLmsRoots(roots);
         const Oklab miss{lab.lightness - wanted_[k].lightness, lab.a - wanted_[k].a, lab.b - wanted_[k].b};
         error_[k] = seenDistance(lms, wanted_[k]);
@@ -200,6 +201,7 @@ private:
     // change: the cube roots by their tangent, and d + e by its bound
     // d + (2 d.e + |e|^2) / (2 |d|), so that the few mixes it puts first
     // are those most likely to gain.
+    template <std::size_t Picked>
     bool tryPicked(int x, int y, float least) {
         const Tables& t = tables();
         const std::size_t cell = zx::cellOffset(x, y);
@@ -216,12 +218,12 @@ private:
                 }
             }
         const std::size_t now = chosen_[cell];
-        const float ownNow = distance(mixOklab_[now], truth_[cell]);
+        const float ownNow = placed_[cell] ? distance(mixOklab_[now], truth_[cell]) : 0;
         std::array<std::uint8_t, Picked> picked{};
         std::array<float, Picked> estimate{};
         estimate.fill(1e30f);
         for (std::size_t m = 0; m < Mixes; ++m) {
-            if (m == now) continue;
+            if (m == now && placed_[cell]) continue;
             const Lms d = change(cell, m);
             const std::array<float, 3> v{d.l, d.m, d.s};
             float rise = 0;
