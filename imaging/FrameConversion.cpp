@@ -31,7 +31,7 @@ ConvertedFrame FrameConverter::convert(const Srgb8Image& image) {
     frame.exact = matchAverages(cells, options_);
     if (!hasPrevious_) frame.shown = frame.exact;
     else if (diffuse) frame.shown = diffuseCellsHeld(cells, mixes_, pad, options_.strength, previous_, hold_);
-    else if (options_.dither == DitherSearch) frame.shown = searchCellsHeld(cells, mixes_, pad, options_.strength, previous_, hold_);
+    else if (options_.dither == DitherSearch) frame.shown = searchCellsHeld(cells, mixes_, pad, options_.strength, previous_, hold_, frame.exact);
     else frame.shown = holdCells(cells, mixes_, pad, previous_, hold_);
     previous_ = frame.shown;
     hasPrevious_ = true;

@@ -24,6 +24,13 @@ constexpr std::size_t PlacePicked = 16;
 // Bounds on the passes: a search from diffusion ends in about eight.
 constexpr int MostPasses = 40;
 constexpr int PickedReach = 2;
+// In a held search a change must gain this part of the hold: one cell's
+// change spreads over its footprint, each blurred cell moving by a part of
+// what a change of its own would. Half the hold keeps every cell of a still
+// photograph with noise of +-3 levels (HoldColorsTest).
+constexpr float HeldGain = 0.5f;
+// How much further than the frame's own search the held cells may be.
+constexpr double HeldSlack = 1.04;
 
 inline float seenDistance(Lms seen, Oklab want) {
     return imaging::seenDistance(seen.l, seen.m, seen.s, want.lightness, want.a, want.b);
@@ -365,9 +372,10 @@ CellIndices searchCells(const CellAverages& cells, const MixColors& mixes, int p
 }
 
 CellIndices searchCellsHeld(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,
-                            const CellIndices& previous, float hold) {
+                            const CellIndices& previous, float hold, const CellIndices& own) {
     if (strength <= 0) return holdCells(cells, mixes, padIndex, previous, hold);  // the per-cell error alone
-    return BlurredSearch(cells, mixes, padIndex, strength, &previous).run(std::max(hold, LeastGain));
+    const CellIndices held = BlurredSearch(cells, mixes, padIndex, strength, &previous).run(std::max(HeldGain * hold, LeastGain));
+    return searchedError(cells, mixes, held, strength) <= HeldSlack * searchedError(cells, mixes, own, strength) ? held : own;
 }
 
 }  // namespace imaging

@@ -20,10 +20,11 @@ double searchedError(const CellAverages& cells, const MixColors& mixes, const Ce
 CellIndices searchCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength);
 
 // For the frames of an animation: the same search started from the cells
-// shown before, where a change must lower the summed error by more than
-// hold (an OKLab distance), so that noise on a still picture changes
-// nothing while what moves is followed.
+// shown before, where a change must lower the summed error by more than a
+// part of hold (an OKLab distance), so that noise on a still picture
+// changes nothing while what moves is followed. Where the held cells come
+// out more than 4 % further than `own` (the frame's searchCells), `own`.
 CellIndices searchCellsHeld(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,
-                            const CellIndices& previous, float hold);
+                            const CellIndices& previous, float hold, const CellIndices& own);
 
 }  // namespace imaging
