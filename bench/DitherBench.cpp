@@ -83,9 +83,10 @@ int main(int argc, char** argv) {
             }
             const double ratio = error[DitherSearch] / error[DitherDiffuse];
             ratios.of[terms].push_back(ratio);
-            std::printf("%-22.22s %-7s %8.4f %8.4f %8.4f %7.3f %9.2f %9.2f %9.2f %6.2f\n", shortName.c_str(),
-                        terms == MatchScreen ? "screen" : "display", error[DitherNone], error[DitherDiffuse],
-                        error[DitherSearch], ratio, choiceMs, wholeMs[0], wholeMs[1], wholeMs[1] / wholeMs[0]);
+            std::printf("%-22.22s %-7s %8.4f %8.4f %8.4f %7.3f", shortName.c_str(), terms == MatchScreen ? "screen" : "display",
+                        error[DitherNone], error[DitherDiffuse], error[DitherSearch], ratio);
+            if (times) std::printf(" %9.2f %9.2f %9.2f %6.2f", choiceMs, wholeMs[0], wholeMs[1], wholeMs[1] / wholeMs[0]);
+            std::printf("\n");
         }
     }
     for (MatchTerms terms : {MatchScreen, MatchDisplay}) {
