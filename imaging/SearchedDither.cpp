@@ -18,11 +18,15 @@ constexpr int Span = 2 * BlurReach + 1;
 // Below this a change is rounding, not a gain (the errors are summed over
 // the 768 cells): the search stops.
 constexpr float LeastGain = 1e-5f;
-// The candidates of a cell the estimate picks for exact evaluation.
+// The mixes of a cell the estimate picks for exact evaluation: in the cheap
+// passes, and when the start places a cell (the estimate is rougher there,
+// the change from the cell's average to a mix being larger).
 constexpr std::size_t Picked = 8;
 constexpr std::size_t PlacePicked = 16;
-// Bounds on the passes: a search from diffusion ends in about eight.
+// A bound on the passes of each kind; a search ends in about eight.
 constexpr int MostPasses = 40;
+// After a cheap move, the cells this near are visited again; the passes over
+// all mixes visit every cell a change can have touched.
 constexpr int PickedReach = 2;
 // In a held search a change must gain this part of the hold: one cell's
 // change spreads over its footprint, each blurred cell moving by a part of
@@ -81,8 +85,8 @@ Box around(int x, int y, int reach) {
     return {std::max(0, x - reach), std::max(0, y - reach), std::min(zx::Columns - 1, x + reach), std::min(zx::Rows - 1, y + reach)};
 }
 
-// The state of a search: the cells chosen, and their blurred look in LMS,
-// its cube roots and its distance from the blurred averages, cell by cell.
+// The state of a search: the cells chosen, and their blurred look in LMS
+// and its distance from the blurred averages, cell by cell.
 class BlurredSearch {
 public:
     // From `start`, or without one from the cells' own averages, each then
@@ -134,9 +138,10 @@ private:
         return all;
     }
 
-    // Visits the cells in rows while any has a neighbour changed since it
-    // was last visited; a change reaches the footprints 2 * reach + 1 away
-    // (an exchange moves the next cell too).
+    // Visits the cells in rows while any has had a cell within `reach`
+    // changed since it was last visited (a change moves the blurred cells
+    // up to BlurReach away, so reach 2 * BlurReach + 1 covers every cell
+    // whose moves it can have made better, an exchange's other cell too).
     template <typename Move>
     void passes(int reach, Move move) {
         std::array<bool, zx::CellCount> due{};
