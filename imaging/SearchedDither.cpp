@@ -190,7 +190,8 @@ private:
 
     // Gathers the cells of the box into a reach, with shares of (x, y) in
     // them less, lane by lane, those of the cell at the lane's offset
-    // (none: a change of (x, y) alone); the error there before, summed.
+    // (none, or off the grid: a change of (x, y) alone); the error there
+    // before, summed.
     template <std::size_t N>
     float gather(SearchReach<N>& reach, const Box& box, int x, int y, const std::array<const int*, N>& offsets) const {
         const Tables& t = tables();
@@ -201,8 +202,10 @@ private:
                 reach.l[c] = seen_[k].l, reach.m[c] = seen_[k].m, reach.s[c] = seen_[k].s;
                 reach.wantL[c] = wanted_[k].lightness, reach.wantA[c] = wanted_[k].a, reach.wantB[c] = wanted_[k].b;
                 const float mine = t.share(x, y, kx, ky);
-                for (std::size_t i = 0; i < N; ++i)
-                    reach.share[c][i] = offsets[i] ? mine - t.share(x + offsets[i][0], y + offsets[i][1], kx, ky) : mine;
+                for (std::size_t i = 0; i < N; ++i) {
+                    const bool other = offsets[i] && zx::insideGrid(x + offsets[i][0], y + offsets[i][1]);
+                    reach.share[c][i] = other ? mine - t.share(x + offsets[i][0], y + offsets[i][1], kx, ky) : mine;
+                }
                 before += error_[k];
             }
         return before;
