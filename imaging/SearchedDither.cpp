@@ -123,7 +123,10 @@ public:
     // with neighbours) until none gains more than `least`, then passes over
     // all 72 mixes of every cell until no single change does.
     CellIndices run(float least) {
-        passes(PickedReach, [&](int x, int y) { return tryPicked<Picked>(x, y, least) | swapAround(x, y, least); });
+        passes(PickedReach, [&](int x, int y) {
+            const bool changed = tryPicked<Picked>(x, y, least);
+            return swapAround(x, y, least) || changed;
+        });
         passes(2 * BlurReach + 1, [&](int x, int y) { return tryMixes(x, y, allMixes(), least); });
         return chosen_;
     }
