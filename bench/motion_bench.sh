@@ -8,8 +8,7 @@
 # 2. The hold margin's sweep (murava_hold_sweep): stillness and fidelity.
 # 3. The table: clip, frames, tape bytes and the mean OKLab error per cell
 #    against the exact per-frame conversion (diffused frames as seen out of
-#    focus), with and without --fit-memory, --hold, diffusion and the
-#    searched dither.
+#    focus), with and without --fit-memory, --hold and diffusion.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
