@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <iomanip>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
+#include "MuravaVersion.h"
 #include "convert/ClipSampler.h"
 #include "convert/FrameError.h"
 #include "convert/MotionOptions.h"
@@ -51,7 +54,7 @@ std::optional<int> answerAlone(std::span<const std::string> args, std::ostream& 
     for (const std::string_view word : {"--help", "--version"}) {
         if (std::find(args.begin(), args.end(), std::string(word)) == args.end()) continue;
         if (args.size() != 1 || args[0] != word) return usageError(std::string(word) + " stands alone", err);
-        out << (word == "--help" ? convertHelpText() : std::string(ConvertVersion) + "\n");
+        out << (word == "--help" ? convertHelpText() : std::string(ConvertProgram) + " " + MuravaVersion + "\n");
         return 0;
     }
     return std::nullopt;
@@ -76,27 +79,40 @@ std::optional<int> loadMovingInput(TapeFrames& frames, int& fps, const std::stri
                                    const ConvertArguments& options, const MotionOptions& motion, std::ostream& err) {
     if (auto unreadable = unreadableFile(input)) return report(*unreadable, err);
     const ImportOptionsParse import = importOptionsOf(options);
-    imaging::FrameConverter converter(*import.options, motion.hold);
+    decode::FrameConverter converter(*import.options, motion.hold);
     ClipSampler sampler(fps, motion.cut, converter, frames);
     if (const auto failure = decodeMoving(kind, input, motion.cut.start, sampler))
         return report(decodeFailureMessage(*failure, input), err);
-    if (sampler.framesMade() == 0) {
+    fps = sampler.framesPerSecond();
+    if (sampler.framesMade() == 0 && !frames.overflowing()) {
         FileMessage none = messageNaming("File format", "no frames from --start " + options.value("start") + " on:", input);
         return report(none, err);
     }
-    fps = sampler.framesPerSecond();
     return std::nullopt;
 }
 
+// Frames that no tape of the machine holds, refused as soon as that is
+// known: with how many fit and the seconds of them, as far as they were made.
+int refuseOverflow(const TapeFrames& frames, const AnimationOptions& animation, bool clip, std::ostream& err) {
+    const ClipCount count{frames.count, !frames.countComplete, frames.sampled && frames.count == frames.shown.size(),
+                          clip ? animation.framesPerSecond : 0};
+    if (!frames.sampled) return report(clipTooLongMessage(animation.machine, frames.most, count), err);
+    const AnimationTapeBuild build = buildAnimationTape(frames.shown, animation);  // held frames: one over the most at most
+    return report(clipDoesNotFitMessage(build, count), err);
+}
+
 // The frames to a tape, fitted to memory when asked; the report line when asked.
-int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion,
+int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion, bool clip,
                    const std::string& output, std::ostream& out, std::ostream& err) {
+    if (frames.overflowing()) return refuseOverflow(frames, animation, clip, err);
     if (motion.fitMemory) {
         const frames::FitInput input{frames.exact, imaging::attributeDistances().data(), animation.once};
         (void)frames::fitToMemory(frames.shown, input, animationBudget(animation.machine));  // as they were when nothing fits
     }
     const AnimationTapeBuild build = buildAnimationTape(frames.shown, animation);
-    if (build.tape.empty()) return report(framesDoNotFitMessage(build, frames.shown.size()), err);
+    if (build.tape.empty()) {
+        return report(clipDoesNotFitMessage(build, {frames.count, false, true, clip ? animation.framesPerSecond : 0}), err);
+    }
     const std::string name = forceExtension(output, firstExtension(animationForm()));
     if (const WriteResult written = writeFileSafely(name, build.tape); !written) return writeFailed(name, written, err);
     if (motion.report) {
@@ -105,6 +121,48 @@ int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const 
             << " bytes of changes, mean OKLab error " << std::fixed << std::setprecision(4)
             << meanFrameError(frames.shown, frames.exact, motion.diffused) << " per cell\n";
     }
+    return 0;
+}
+
+// What the frames' changes may take at most before no tape holds them: the
+// machine's room less the way back to the first frame, an end mark at least.
+// With --fit-memory updates are left out instead, so only the count bounds them.
+std::size_t changeRoom(const AnimationOptions& animation, bool fitMemory) {
+    constexpr std::size_t EndMarkBytes = 2;
+    if (fitMemory) return 0;
+    return animationCapacity(animation.machine) - (animation.once ? 0 : EndMarkBytes);
+}
+
+// Running out of memory, or asking for more than a vector can hold, is a
+// file too large to convert, never an abort.
+template <typename Work>
+int guarded(const std::string& name, std::ostream& err, Work work) {
+    const FileMessage tooLarge = messageNaming("File size", "too large to convert:", name);
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return report(tooLarge, err);
+    } catch (const std::length_error&) {
+        return report(tooLarge, err);
+    }
+}
+
+// The frames of one INPUT of an animation: a picture's, or a moving
+// picture's on the tape's clock. Returns the exit status, 0 when they came.
+int addFrames(TapeFrames& frames, int& rate, const std::string& input, MovingKind kind, const ConvertArguments& options,
+              const MotionOptions& motion, std::ostream& err) {
+    if (kind != MovingNone) {
+        // Past what any tape holds a clip is not decoded: it could only add frames.
+        if (frames.overflowing()) {
+            frames.countComplete = false;
+            return 0;
+        }
+        return loadMovingInput(frames, rate, input, kind, options, motion, err).value_or(0);
+    }
+    const auto picture = std::make_unique<Picture>();
+    if (const auto status = loadInput(*picture, input, options, FormFrame, err)) return *status;
+    const CellBytes cells = encodeAttributes(*picture);
+    frames.add(cells, cells);
     return 0;
 }
 
@@ -132,20 +190,20 @@ int convertAnimation(const ConvertArguments& options, std::ostream& out, std::os
     // One moving INPUT alone keeps its own rate unless --fps says otherwise.
     const bool ownRate = options.inputs.size() == 1 && !options.isGiven("fps");
     int rate = ownRate ? 0 : animation.framesPerSecond;
-    TapeFrames frames;
-    frames.keepExact = motion.options->fitMemory || motion.options->report;
+    TapeFrames frames(mostAnimationFrames(animation.machine, animation.once), changeRoom(animation, motion.options->fitMemory),
+                      motion.options->fitMemory || motion.options->report);
+    bool clip = false;
     for (const std::string& input : options.inputs) {
-        if (const MovingKind kind = movingKindOf(input, options.value("from")); kind != MovingNone) {
-            if (const auto status = loadMovingInput(frames, rate, input, kind, options, *motion.options, err)) return *status;
-            continue;
-        }
-        const auto picture = std::make_unique<Picture>();
-        if (const auto status = loadInput(*picture, input, options, FormFrame, err)) return *status;
-        const CellBytes cells = encodeAttributes(*picture);
-        frames.add(cells, cells);
+        const int status = guarded(input, err, [&] {
+            const MovingKind kind = movingKindOf(input, options.value("from"));  // a WebP is read whole to count its frames
+            clip = clip || kind != MovingNone;
+            return addFrames(frames, rate, input, kind, options, *motion.options, err);
+        });
+        if (status != 0) return status;
     }
     animation.framesPerSecond = rate;
-    return writeAnimation(frames, animation, *motion.options, options.output, out, err);
+    return guarded(options.output, err,
+                   [&] { return writeAnimation(frames, animation, *motion.options, clip, options.output, out, err); });
 }
 
 // One INPUT makes an animation when it is a moving picture and OUTPUT a tape.
@@ -156,15 +214,8 @@ bool makesAnimation(const ConvertArguments& options) {
     return to == &animationForm() && movingKindOf(options.inputs.front(), options.value("from")) != MovingNone;
 }
 
-}  // namespace
-
-int convertMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const auto end = std::find(args.begin(), args.end(), std::string("--"));
-    if (const auto answer = answerAlone(args.first(static_cast<std::size_t>(end - args.begin())), out, err)) return *answer;
-    const ConvertParse parsed = parseConvertArguments(args);
-    if (!parsed.arguments) return usageError(parsed.error, err);
-    const ConvertArguments& options = *parsed.arguments;
-    if (const ImportOptionsParse import = importOptionsOf(options); !import.options) return usageError(import.error, err);
+// One INPUT to a picture form, or INPUTs to an animation tape.
+int convertParsed(const ConvertArguments& options, std::ostream& out, std::ostream& err) {
     if (makesAnimation(options)) return convertAnimation(options, out, err);
     if (options.isGiven("fps") || options.isGiven("once")) return usageError("--fps and --once need two or more INPUTs", err);
     if (animationOptionGiven(options))
@@ -185,4 +236,17 @@ int convertMain(std::span<const std::string> args, std::ostream& out, std::ostre
     if (const WriteResult written = save->save({*picture, renderer->renderImage()}, name); !written)
         return writeFailed(name, written, err);
     return 0;
+}
+
+}  // namespace
+
+int convertMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    const auto end = std::find(args.begin(), args.end(), std::string("--"));
+    if (const auto answer = answerAlone(args.first(static_cast<std::size_t>(end - args.begin())), out, err)) return *answer;
+    const ConvertParse parsed = parseConvertArguments(args);
+    if (!parsed.arguments) return usageError(parsed.error, err);
+    const ConvertArguments& options = *parsed.arguments;
+    if (const ImportOptionsParse import = importOptionsOf(options); !import.options) return usageError(import.error, err);
+    // The INPUT and the frames of the animation guard themselves; this is for whatever else runs out.
+    return guarded(options.inputs.front(), err, [&] { return convertParsed(options, out, err); });
 }

@@ -12,11 +12,11 @@
 
 PictureCells importedCells(const std::string& name, const imaging::ImportOptions& options) {
     try {
-        const auto sink = std::make_unique<decode::CellSink>(options.fit, options.adjustments);
+        const auto sink = std::make_unique<decode::CellSink>(options);
         if (const auto failure = decode::decodePictureFile(name, decode::importRequest(), *sink))
             return decodeFailureMessage(*failure, name);
         if (!sink->complete()) return decodeFailureMessage(DecodeDamaged, name);
-        return imaging::matchAverages(sink->averages(imaging::padLinearOf(options)), options);
+        return sink->cells();
     } catch (const std::bad_alloc&) {
         return decodeFailureMessage(DecodeTooLarge, name);
     }

@@ -14,15 +14,6 @@ double srgbFromLinear(double linear) {
     return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
 }
 
-const std::array<float, 256>& linearOfSrgb8() {
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> t{};
-        for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<float>(linearFromSrgb(v / 255.0));
-        return t;
-    }();
-    return table;
-}
-
 const std::array<std::uint16_t, 256>& linearFixedOfSrgb8() {
     static const std::array<std::uint16_t, 256> table = [] {
         std::array<std::uint16_t, 256> t{};

@@ -22,14 +22,14 @@ struct Oklab {
 double linearFromSrgb(double encoded);
 double srgbFromLinear(double linear);
 
-// The decode table of all 256 srgb8 values, in linear light.
-const std::array<float, 256>& linearOfSrgb8();
-// The same table in 16-bit fixed point (linear * LinearScale, rounded), for
-// summing many pixels in integers.
+// The one decode table of all 256 srgb8 values, in linear light in 16-bit
+// fixed point (linear * LinearScale, rounded), for summing many pixels in
+// integers; built once. Tables for other transfers and with the import's
+// adjustments come from imaging/LinearSamples, as this one at neutral.
 inline constexpr std::uint32_t LinearScale = 65535;
 const std::array<std::uint16_t, 256>& linearFixedOfSrgb8();
 
-inline float linearFromSrgb8(std::uint8_t value) { return linearOfSrgb8()[value]; }
+inline float linearFromSrgb8(std::uint8_t value) { return static_cast<float>(linearFromSrgb(value / 255.0)); }
 std::uint8_t srgb8FromLinear(float linear);  // rounded, clamped to 0..255
 
 // Ottosson's two matrices: linear sRGB to cone-like LMS (still linear

@@ -372,21 +372,29 @@ double searchedError(const CellAverages& cells, const MixColors& mixes, const Ce
     return sum / zx::CellCount;
 }
 
-CellIndices searchCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength) {
-    if (strength <= 0) return matchCells(cells, mixes, padIndex);
+namespace {
+
+CellIndices searchAfresh(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength) {
     const CellIndices built = BlurredSearch(cells, mixes, padIndex, strength, nullptr).run(LeastGain);
     // Never further than diffusion: where it is, the search from diffusion.
-    const CellIndices diffused = diffuseCells(cells, mixes, padIndex, strength);
+    const CellIndices diffused = diffuseCells(cells, mixes, padIndex, strength, nearestChooser(mixes));
     if (searchedError(cells, mixes, built, strength) <= searchedError(cells, mixes, diffused, strength)) return built;
     const CellIndices fromDiffusion = BlurredSearch(cells, mixes, padIndex, strength, &diffused).run(LeastGain);
     return searchedError(cells, mixes, fromDiffusion, strength) < searchedError(cells, mixes, built, strength) ? fromDiffusion : built;
 }
 
-CellIndices searchCellsHeld(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,
-                            const CellIndices& previous, float hold, const CellIndices& own) {
-    if (strength <= 0) return holdCells(cells, mixes, padIndex, previous, hold);  // the per-cell error alone
-    const CellIndices held = BlurredSearch(cells, mixes, padIndex, strength, &previous).run(std::max(HeldGain * hold, LeastGain));
-    return searchedError(cells, mixes, held, strength) <= HeldSlack * searchedError(cells, mixes, own, strength) ? held : own;
+}  // namespace
+
+CellIndices searchCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength, HeldCells held) {
+    if (strength <= 0) {  // the per-cell error alone
+        const HeldChoice choice{&mixes, held};
+        return matchCells(cells, padIndex, held.previous ? heldChooser(choice) : nearestChooser(mixes));
+    }
+    const CellIndices own = searchAfresh(cells, mixes, padIndex, strength);
+    if (!held.previous) return own;
+    const CellIndices kept =
+        BlurredSearch(cells, mixes, padIndex, strength, held.previous).run(std::max(HeldGain * held.hold, LeastGain));
+    return searchedError(cells, mixes, kept, strength) <= HeldSlack * searchedError(cells, mixes, own, strength) ? kept : own;
 }
 
 }  // namespace imaging

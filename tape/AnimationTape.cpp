@@ -247,6 +247,27 @@ std::size_t animationBudget(SpectrumModel machine) {
     return animationCapacity(machine) - PlaceEndCost * placeSizes().size();
 }
 
+std::size_t mostAnimationFrames(SpectrumModel machine, bool once) {
+    Bytes first;
+    frames::appendChanges(first, nullptr, CellBytes{}, frames::NextMark);
+    constexpr std::size_t MarkBytes = 2;  // skip 0, the end mark
+    const std::size_t loop = once ? 0 : MarkBytes;
+    if (machine == SpectrumModel48K) {
+        const std::size_t room = animationCapacity(machine);
+        return room < first.size() + loop ? 0 : 1 + (room - first.size() - loop) / MarkBytes;
+    }
+    // The banks: end marks laid one after another until one spills over.
+    banks::BankLayout layout(placeSizes());
+    layout.lay(first);
+    const std::uint8_t mark[] = {0, frames::NextMark};
+    std::size_t marks = 1;
+    for (banks::LayCursor at = layout.cursor();; ++marks) {
+        at = layout.measure(at, mark);
+        if (layout.overflow(at) > 0) break;
+    }
+    return marks - loop / MarkBytes;
+}
+
 const char* spectrumModelName(SpectrumModel machine) { return machine == SpectrumModel48K ? "48K" : "128K"; }
 
 AnimationTapeBuild buildAnimationTape(std::span<const CellBytes> frames, const AnimationOptions& options) {

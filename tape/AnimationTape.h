@@ -47,5 +47,10 @@ std::size_t animationCapacity(SpectrumModel machine = SpectrumModel48K);
 // ends: the capacity less what those ends can cost.
 std::size_t animationBudget(SpectrumModel machine = SpectrumModel48K);
 
+// The most frames any tape for `machine` holds: the first frame costs all
+// its cells, every other frame and the way back to the first at least their
+// end mark. A clip of more tape frames cannot fit, whatever they show.
+std::size_t mostAnimationFrames(SpectrumModel machine, bool once);
+
 // The machine's name as a message says it: "48K", "128K".
 const char* spectrumModelName(SpectrumModel machine);

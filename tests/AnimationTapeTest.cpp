@@ -477,6 +477,29 @@ TEST(BankedTapeTest, RefusesFramesThatDoNotFitWithTheNumbers) {
     }
 }
 
+// Frames that change nothing cost only their end marks: that many of them
+// are the fullest tape of each machine, one more is refused.
+TEST(AnimationTapeTest, MostFramesIsWhatAnUnchangingClipFills) {
+    for (const SpectrumModel machine : {SpectrumModel48K, SpectrumModel128K})
+        for (const bool once : {false, true}) {
+            const std::size_t most = mostAnimationFrames(machine, once);
+            EXPECT_GT(most, machine == SpectrumModel48K ? 19000u : 60000u);
+            const Frames frames(most + 1, wholeScreenFrames(1).front());
+            const AnimationTapeBuild refused = buildAnimationTape(frames, {10, once, machine});
+            EXPECT_TRUE(refused.tape.empty());
+            EXPECT_EQ(refused.framesThatFit, most) << spectrumModelName(machine) << (once ? " once" : " loop");
+            EXPECT_LE(refused.bytesMissing, 2u);
+            const AnimationTapeBuild built = buildAnimationTape(std::span(frames).first(most), {10, once, machine});
+            ASSERT_FALSE(built.tape.empty()) << spectrumModelName(machine) << (once ? " once" : " loop");
+            if (machine == SpectrumModel48K && !once) {
+                PlayerRun run(built.tape);
+                run.machine.runFrames(3);
+                ASSERT_EQ(run.machine.frames().size(), 3u);
+                EXPECT_EQ(run.machine.frames()[2].attributes, frames.front());
+            }
+        }
+}
+
 struct BankedCase {
     ZxModel model;
     int fps;

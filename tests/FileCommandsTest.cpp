@@ -151,7 +151,7 @@ TEST_F(FileCommandsTest, FailingOpenShowsItsMessageAndStillRemembersThePattern) 
 }
 
 TEST_F(FileCommandsTest, OpenKeepsThePendingUndo) {
-    p.tools.selectTool(CommandLine);
+    p.tools.selectTool(lineTool);
     p.tools.setLeftColor(4);
     p.leftClick(0, 0);
     p.leftClick(5, 0);

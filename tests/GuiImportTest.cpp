@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "decode/PictureCells.h"
 #include "ClipMaker.h"
 #include "FakeFileUi.h"
 #include "TempDir.h"
@@ -174,7 +175,7 @@ private slots:
         imaging::ImportOptions options;
         options.dither = imaging::DitherDiffuse;
         const imaging::Srgb8Image pixels{photo.bytes.data(), photo.width, photo.height, photo.width * 3, imaging::PixelRgb};
-        QCOMPARE(window->picture().cells, imaging::convertPicture(pixels, options));
+        QCOMPARE(window->picture().cells, decode::convertPicture(pixels, options));
     }
 
     void menuItemAfterOpenWithItsShortcut() {
@@ -187,7 +188,7 @@ private slots:
         QCOMPARE(ui.calls[0].filters.size(), std::size_t{3});
         item->trigger();
         QCOMPARE(ui.calls.size(), std::size_t{2});
-        window->runCommand(CommandUnused);  // still ignored
+        window->runCommand(CommandCount);  // names no command: ignored
         QCOMPARE(ui.calls.size(), std::size_t{2});
     }
 
@@ -241,7 +242,7 @@ private slots:
     }
 
     void cancelChangesNothing() {
-        window->runCommand(CommandFill);
+        window->chooseTool(fillTool);
         QTest::mouseClick(window->swatch(40), Qt::LeftButton);
         QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(8, 8));  // fill: undo available
         const Picture before = window->picture();

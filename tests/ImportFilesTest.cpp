@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "decode/PictureCells.h"
 #include "TempDir.h"
 #include "files/ImportFile.h"
 #include "formats/ScreenReader.h"
@@ -534,6 +535,6 @@ TEST_F(ImportFilesTest, AFileAndItsPixelsGiveTheSameCellsWithAdjustments) {
             options.fit = fit;
             Picture picture;
             ASSERT_EQ(import(picture, "pic.png"), std::nullopt);
-            EXPECT_EQ(picture.cells, imaging::convertPicture(pixels, options)) << a.brightness << " " << a.contrast << " " << a.gamma << " " << a.saturation;
+            EXPECT_EQ(picture.cells, decode::convertPicture(pixels, options)) << a.brightness << " " << a.contrast << " " << a.gamma << " " << a.saturation;
         }
 }

@@ -222,8 +222,10 @@ bool writeNoiseGif(const std::string& name, int frameCount, unsigned seed) {
 
 TEST_F(MotionConvertTest, FitMemoryKeepsEveryFrame) {
     ASSERT_TRUE(writeNoiseGif(dir.file("noise.gif"), 80, 7));
+    // Refused once the changes pass the room, without converting the rest.
     EXPECT_EQ(convert({dir.file("noise.gif"), dir.file("n.tap")}), 1);
-    EXPECT_NE(err.str().find(" of 80 fit, "), std::string::npos) << err.str();
+    EXPECT_EQ(err.str(), "murava-convert: Tape size: The frames do not fit in a 48K Spectrum: 49 of 80 fit; about 4.9 s fit at "
+                         "10 frames a second: try --duration.\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("n.tap")));
 
     ASSERT_EQ(convert({"--fit-memory", "--report", dir.file("noise.gif"), dir.file("n.tap")}), 0) << err.str();
@@ -256,7 +258,7 @@ TEST_F(MotionConvertTest, FitMemoryFillsThe128KBanks) {
     ASSERT_TRUE(writeNoiseGif(dir.file("noise.gif"), 240, 11));
     EXPECT_EQ(convert({"--machine", "128", dir.file("noise.gif"), dir.file("n.tap")}), 1);
     EXPECT_NE(err.str().find("The frames do not fit in a 128K Spectrum: "), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find(" of 240 fit, "), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(" of 240 fit; about 15 s fit at 10 frames a second: try --duration."), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir.file("n.tap")));
 
     ASSERT_EQ(convert({"--machine", "128", "--fit-memory", "--report", dir.file("noise.gif"), dir.file("n.tap")}), 0)

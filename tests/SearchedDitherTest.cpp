@@ -4,6 +4,7 @@
 #include <random>
 
 #include "SyntheticPhoto.h"
+#include "decode/PictureCells.h"
 #include "imaging/CellAverages.h"
 #include "imaging/CellBlur.h"
 #include "imaging/ConvertPicture.h"
@@ -20,7 +21,7 @@ CellAverages averagesOf(const Srgb8Image& image, FitMode fit, MatchTerms terms) 
     ImportOptions options;
     options.fit = fit;
     options.match = terms;
-    return averageCells(image, fitPicture(image.width, image.height, fit), padLinearOf(options));
+    return decode::averageCells(image, fit, padLinearOf(options));
 }
 
 TEST(CellBlur, AGaussianOfOneCellWithTheEdgesRepeated) {
@@ -91,7 +92,7 @@ TEST(SearchedDither, NeverFurtherThanDiffusion) {
                 const MixColors& mixes = mixColors(terms);
                 const CellAverages cells = averagesOf(p.photo.image(), FitCrop, terms);
                 const double searched = searchedError(cells, mixes, searchCells(cells, mixes, 0, strength), strength);
-                const double diffused = searchedError(cells, mixes, diffuseCells(cells, mixes, 0, strength), strength);
+                const double diffused = searchedError(cells, mixes, diffuseCells(cells, mixes, 0, strength, nearestChooser(mixes)), strength);
                 EXPECT_LE(searched, diffused) << p.name << ", terms " << terms << ", strength " << strength;
                 if (strength == 1) EXPECT_LT(searched, 0.8 * diffused) << p.name << ", terms " << terms;
             }
@@ -104,7 +105,7 @@ TEST(SearchedDither, StrengthWeighsTheBlurredLookAgainstEachCell) {
     for (MatchTerms terms : {MatchScreen, MatchDisplay}) {
         const MixColors& mixes = mixColors(terms);
         const CellAverages cells = averagesOf(photo.image(), FitCrop, terms);
-        EXPECT_EQ(searchCells(cells, mixes, 0, 0), matchCells(cells, mixes, 0));
+        EXPECT_EQ(searchCells(cells, mixes, 0, 0), matchCells(cells, 0, nearestChooser(mixes)));
         double blurred = 1e9, own = 0;
         for (float strength : {0.0f, 0.5f, 1.0f}) {
             const CellIndices found = searchCells(cells, mixes, 0, strength);
@@ -120,10 +121,10 @@ TEST(SearchedDither, TheSameCellsEveryTime) {
     const SyntheticPhoto photo(256, 192, 4);
     ImportOptions options;
     options.dither = DitherSearch;
-    const CellIndices first = convertPicture(photo.image(), options);
-    EXPECT_EQ(convertPicture(photo.image(), options), first);
+    const CellIndices first = decode::convertPicture(photo.image(), options);
+    EXPECT_EQ(decode::convertPicture(photo.image(), options), first);
     options.dither = DitherDiffuse;
-    EXPECT_NE(convertPicture(photo.image(), options), first);
+    EXPECT_NE(decode::convertPicture(photo.image(), options), first);
 }
 
 // The loop eight lanes at once (where the machine has AVX2) against the

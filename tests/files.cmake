@@ -39,7 +39,7 @@ pkg_check_modules(WEBPMUX REQUIRED IMPORTED_TARGET libwebpmux libwebp)
 find_package(GIF REQUIRED)
 add_library(murava_clip_maker STATIC ClipMaker.cpp)
 target_link_libraries(murava_clip_maker PUBLIC GIF::GIF PkgConfig::WEBPMUX)
-murava_test(motion_tests MotionDecodeTest.cpp MotionConvertTest.cpp FitMemoryTest.cpp H264ReferencesTest.cpp)
+murava_test(motion_tests MotionDecodeTest.cpp MotionConvertTest.cpp FramesAsStillsTest.cpp HostileClipTest.cpp FitMemoryTest.cpp H264ReferencesTest.cpp)
 target_link_libraries(motion_tests PRIVATE murava_clip_maker murava_convert)
 # The clips' tapes played on the emulated 48K.
 target_link_libraries(player_tests PRIVATE murava_clip_maker murava_convert)

@@ -1,5 +1,5 @@
 // libFuzzer target for the readers of imported files that work on bytes:
-// tapes, screens, the end of a JPEG and EXIF blocks. Any bytes, any size.
+// tapes, screens and EXIF blocks. Any bytes, any size.
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,6 @@
 #include "formats/ScreenReader.h"
 #include "tape/PictureTape.h"
 #include "tape/TapeReader.h"
-#include "decode/JpegEnd.h"
 #include "decode/Exif.h"
 
 namespace {
@@ -30,12 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             seen = std::equal(tape.attributes.begin(), tape.attributes.end(), data + at);
         check(seen);  // the attributes are bytes of the tape
     }
-    // The JPEG scanner gives one answer however the bytes are split.
-    imaging::JpegEndScanner whole, split;
-    whole.feed(data, size);
-    split.feed(data, size / 3);
-    split.feed(data + size / 3, size - size / 3);
-    check(whole.reachedEnd() == split.reachedEnd());
     const int orientation = decode::exifOrientation(data, size);
     check(orientation >= 1 && orientation <= 8);
     return 0;

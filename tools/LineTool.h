@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "tools/RubberBandTool.h"
+
 // Bresenham's line from (x0, y0) to (x1, y1), both ends included, one error
 // term for all octants. Cells off the grid are visited like any other; the
 // plot callback decides what to store. The path depends on the direction.
@@ -24,3 +26,14 @@ void lineCells(int fromX, int fromY, int toX, int toY, Plot&& plot) {
         if (e2 < dx) { err = static_cast<std::int16_t>(err + dx); y0 = static_cast<std::int16_t>(y0 + sy); }
     }
 }
+
+// A line from the first click to the second, always drawn from the anchor:
+// the same two clicks in the other order may take other cells.
+class LineTool final : public RubberBandTool {
+protected:
+    void draw(ToolContext& c, int x, int y) const override {
+        lineCells(c.state.anchorX, c.state.anchorY, x, y, c.plotLeftColor());
+    }
+};
+
+inline constexpr LineTool lineTool;

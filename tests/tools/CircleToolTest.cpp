@@ -1,12 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "model/Picture.h"
-#include "tools/Circle.h"
+#include "tools/ToolFixture.h"
 
 using Cells = std::vector<std::pair<int, int>>;
 
@@ -92,4 +89,34 @@ TEST(Circle, RadiusIsTheWholePartOfTheDistance) {
     };
     for (const auto& [cell, r] : cases)
         EXPECT_EQ(circleRadius(10, 10, cell.first, cell.second), r) << cell.first << "," << cell.second;
+}
+
+namespace {
+
+using CircleToolTest = ToolTest;
+
+}  // namespace
+
+TEST_F(CircleToolTest, OfRadiusZeroStillTakesASnapshot) {
+    p.choose(circleTool);
+    p.tools.setLeftColor(8);
+    p.leftClick(10, 10);
+    p.leftClick(10, 10);
+    EXPECT_TRUE(p.picture.undoAvailable);
+    EXPECT_FALSE(p.tools.hasAnchor());
+    for (auto c : p.picture.cells) ASSERT_EQ(c, 0);
+}
+
+TEST_F(CircleToolTest, CommitsTheRingAroundTheAnchor) {
+    p.choose(circleTool);
+    p.tools.setLeftColor(8);
+    p.leftClick(10, 10);
+    p.leftClick(13, 14);
+    Picture expected;
+    circleCells(10, 10, 5, [&](int x, int y) { expected.plotCell(x, y, 8); });
+    EXPECT_EQ(p.picture.cells, expected.cells);
+    EXPECT_EQ(p.picture.screen, expected.screen);
+    EXPECT_EQ(cell(10, 10), 0);
+    ASSERT_TRUE(p.picture.restoreUndo());
+    for (auto c : p.picture.cells) ASSERT_EQ(c, 0);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cmath>
+
+#include "tools/RubberBandTool.h"
+
 // The outline of a circle of cells around (cx, cy). The error term starts at
 // 0 rather than 2 - 2r, which gives diamonds up to r = 4 and a single pointed
 // cell at each compass point beyond. Each pass plots one cell per quarter:
@@ -19,4 +23,19 @@ void circleCells(int cx, int cy, int r, Plot&& plot) {
 }
 
 // The whole part of the distance between two cells.
-int circleRadius(int ax, int ay, int bx, int by);
+inline int circleRadius(int ax, int ay, int bx, int by) {
+    const double dx = ax - bx, dy = ay - by;
+    return static_cast<int>(std::sqrt(dx * dx + dy * dy));
+}
+
+// A circle round the first click through the second. Two clicks on one cell
+// give radius 0: nothing is drawn, yet undo becomes available all the same.
+class CircleTool final : public RubberBandTool {
+protected:
+    void draw(ToolContext& c, int x, int y) const override {
+        const int ax = c.state.anchorX, ay = c.state.anchorY;
+        circleCells(ax, ay, circleRadius(ax, ay, x, y), c.plotLeftColor());
+    }
+};
+
+inline constexpr CircleTool circleTool;

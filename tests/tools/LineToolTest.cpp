@@ -1,11 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "model/Picture.h"
-#include "tools/Line.h"
+#include "tools/ToolFixture.h"
 
 using Cells = std::vector<std::pair<int, int>>;
 
@@ -75,4 +72,74 @@ TEST(Line, OnlyTheCellsInsideTheGridAreStored) {
                 if (p.cellAt(x, y) == 5) changed.emplace(x, y);
         EXPECT_EQ(changed, std::set(c.changed.begin(), c.changed.end())) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
     }
+}
+
+namespace {
+
+using LineToolTest = ToolTest;
+
+}  // namespace
+
+TEST_F(LineToolTest, CommitsFromTheAnchorInEitherDirection) {
+    for (auto [from, to] : {std::pair{std::pair{0, 0}, std::pair{6, 3}}, {{6, 3}, {0, 0}}}) {
+        p.picture.newPicture(0);
+        p.choose(lineTool);
+        p.tools.setLeftColor(15);
+        p.leftClick(from.first, from.second);
+        EXPECT_TRUE(p.tools.hasAnchor());
+        p.leftClick(to.first, to.second);
+        EXPECT_FALSE(p.tools.hasAnchor());
+        EXPECT_TRUE(p.picture.undoAvailable);
+        Picture expected;
+        lineCells(from.first, from.second, to.first, to.second, [&](int x, int y) { expected.plotCell(x, y, 15); });
+        EXPECT_EQ(p.picture.cells, expected.cells);
+        EXPECT_EQ(p.picture.screen, expected.screen);
+    }
+}
+
+TEST_F(LineToolTest, OnOneCellColoursItAndSetsUndo) {
+    p.choose(lineTool);
+    p.tools.setLeftColor(2);
+    p.leftClick(8, 8);
+    EXPECT_FALSE(p.picture.undoAvailable);
+    EXPECT_EQ(cell(8, 8), 0);
+    p.leftClick(8, 8);
+    EXPECT_EQ(cell(8, 8), 2);
+    EXPECT_TRUE(p.picture.undoAvailable);
+}
+
+TEST_F(LineToolTest, AnchorSurvivesNewAndTheLineIsDrawnOnTheNewPicture) {
+    p.choose(lineTool);
+    p.tools.setLeftColor(4);
+    p.leftClick(0, 5);
+    p.picture.newPicture(30);
+    p.leftClick(0, 9);
+    for (int y = 0; y < zx::Rows; ++y)
+        EXPECT_EQ(cell(0, y), y >= 5 && y <= 9 ? 4 : 30) << y;
+    EXPECT_EQ(cell(1, 7), 30);
+}
+
+TEST_F(LineToolTest, UndoAfterNewBringsBackTheCellsFromBeforeTheLastLine) {
+    p.choose(lineTool);
+    p.tools.setLeftColor(4);
+    p.picture.plotCell(9, 9, 7);
+    const Picture::CellArray beforeLine = p.picture.cells;
+    p.leftClick(1, 1);
+    p.leftClick(5, 1);
+    p.tools.setLeftColor(12);
+    p.picture.newPicture(12);
+    ASSERT_TRUE(p.picture.restoreUndo());
+    EXPECT_EQ(p.picture.cells, beforeLine);
+    expectAttributesFollowCells();
+    EXPECT_FALSE(p.picture.restoreUndo());
+}
+
+// Towards a cell off the canvas, as far as the line lies on the grid.
+TEST_F(LineToolTest, ToACellOffTheGridStoresOnlyItsCellsOnIt) {
+    p.choose(lineTool);
+    p.tools.setLeftColor(6);
+    p.leftClick(30, 5);
+    p.event(CanvasMouseMove, 40 * 16 + 8, 5 * 16 + 8, ButtonLeft);
+    for (auto c : p.picture.cells) ASSERT_EQ(c, 0);
+    EXPECT_EQ(p.renderer.renderImage().at(31 * 16 + 4, 5 * 16 + 4), pixelOf(palette::displayColor(6)));
 }

@@ -1,7 +1,4 @@
-#include <gtest/gtest.h>
-
-#include "model/Picture.h"
-#include "tools/FloodFill.h"
+#include "tools/ToolFixture.h"
 
 namespace {
 
@@ -93,4 +90,46 @@ TEST(FloodFill, SameColourAsTargetChangesNothing) {
     Picture p;
     floodFillCells(p, 3, 3, 0, 0);
     EXPECT_EQ(countOf(p, 0), 768);
+}
+
+namespace {
+
+using FillToolTest = ToolTest;
+
+}  // namespace
+
+TEST_F(FillToolTest, RefusesTheColourAlreadyThere) {
+    p.choose(fillTool);
+    p.tools.setLeftColor(0);
+    const int shown = p.display.shown;
+    p.leftClick(3, 3);
+    ASSERT_EQ(p.host.messages.size(), 1u);
+    EXPECT_EQ(p.host.messages[0].first, "Fill");
+    EXPECT_EQ(p.host.messages[0].second, "try another color");
+    EXPECT_FALSE(p.picture.undoAvailable);
+    EXPECT_EQ(p.display.shown, shown);
+}
+
+// A refusal after a fill leaves the pending undo as it was.
+TEST_F(FillToolTest, RefusalKeepsTheUndoOfTheFillBefore) {
+    p.choose(fillTool);
+    p.tools.setLeftColor(9);
+    p.leftClick(0, 0);
+    p.leftClick(1, 1);  // already 9
+    ASSERT_TRUE(p.picture.restoreUndo());
+    EXPECT_EQ(cell(1, 1), 0);
+}
+
+TEST_F(FillToolTest, RecoloursTheRegionAndCanBeUndone) {
+    for (int y = 0; y < zx::Rows; ++y) p.picture.plotCell(5, y, 2);  // a wall down column 5
+    p.choose(fillTool);
+    p.tools.setLeftColor(14);
+    p.leftClick(0, 0);
+    EXPECT_EQ(cell(4, 23), 14);
+    EXPECT_EQ(cell(6, 0), 0);
+    EXPECT_TRUE(p.picture.undoAvailable);
+    expectAttributesFollowCells();
+    ASSERT_TRUE(p.picture.restoreUndo());
+    EXPECT_EQ(cell(4, 23), 0);
+    expectAttributesFollowCells();
 }
