@@ -70,4 +70,4 @@ done
 
 echo
 echo "== the import dialog"
-"$build/bench/murava_import_bench" --benchmark_filter='BM_DialogPreviewChange' --benchmark_color=false 2>/dev/null | grep BM_ || true
+"$build/bench/murava_import_bench" --benchmark_filter='BM_DialogPreviewChange' --benchmark_color=false 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' | grep BM_ || true
