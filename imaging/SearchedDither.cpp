@@ -25,9 +25,6 @@ constexpr std::size_t Picked = 8;
 constexpr std::size_t PlacePicked = 16;
 // A bound on the passes of each kind; a search ends in about eight.
 constexpr int MostPasses = 40;
-// After a cheap move, the cells this near are visited again; the passes over
-// all mixes visit every cell a change can have touched.
-constexpr int PickedReach = 2;
 // In a held search a change must gain this part of the hold: one cell's
 // change spreads over its footprint, each blurred cell moving by a part of
 // what a change of its own would. Half the hold keeps every cell of a still
@@ -123,11 +120,11 @@ public:
     // with neighbours) until none gains more than `least`, then passes over
     // all 72 mixes of every cell until no single change does.
     CellIndices run(float least) {
-        passes(PickedReach, [&](int x, int y) {
+        passes([&](int x, int y) {
             const bool changed = tryPicked<Picked>(x, y, least);
             return swapAround(x, y, least) || changed;
         });
-        passes(2 * BlurReach + 1, [&](int x, int y) { return tryMixes(x, y, allMixes(), least); });
+        passes([&](int x, int y) { return tryMixes(x, y, allMixes(), least); });
         return chosen_;
     }
 
@@ -141,12 +138,13 @@ private:
         return all;
     }
 
-    // Visits the cells in rows while any has had a cell within `reach`
-    // changed since it was last visited (a change moves the blurred cells
-    // up to BlurReach away, so reach 2 * BlurReach + 1 covers every cell
-    // whose moves it can have made better, an exchange's other cell too).
+    // Visits the cells in rows while any has had a cell near it changed
+    // since it was last visited: a change moves the blurred cells up to
+    // BlurReach away, so 2 * BlurReach + 1 covers every cell whose moves it
+    // can have made better, an exchange's other cell too.
     template <typename Move>
-    void passes(int reach, Move move) {
+    void passes(Move move) {
+        constexpr int reach = 2 * BlurReach + 1;
         std::array<bool, zx::CellCount> due{};
         for (std::size_t k = 0; k < zx::CellCount; ++k) due[k] = !fixed_[k];
         for (int pass = 0; pass < MostPasses; ++pass) {

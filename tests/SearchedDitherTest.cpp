@@ -94,7 +94,9 @@ TEST(SearchedDither, NeverFurtherThanDiffusion) {
                 const double searched = searchedError(cells, mixes, searchCells(cells, mixes, 0, strength), strength);
                 const double diffused = searchedError(cells, mixes, diffuseCells(cells, mixes, 0, strength, nearestChooser(mixes)), strength);
                 EXPECT_LE(searched, diffused) << p.name << ", terms " << terms << ", strength " << strength;
-                if (strength == 1) EXPECT_LT(searched, 0.8 * diffused) << p.name << ", terms " << terms;
+                if (strength == 1) {
+                    EXPECT_LT(searched, 0.8 * diffused) << p.name << ", terms " << terms;
+                }
             }
 }
 
