@@ -89,7 +89,10 @@ QWidget* ImportDialog::controlFor(const imaging::ImportOptionRow& row, const ima
     switch (row.kind) {
     case imaging::ImportKindChoice: {
         auto* box = new QComboBox(this);
-        for (const imaging::ImportChoice& choice : row.choices) box->addItem(qText(choice.text));
+        for (const imaging::ImportChoice& choice : row.choices) {
+            box->addItem(qText(choice.text));
+            if (!choice.tip.empty()) box->setItemData(box->count() - 1, qText(choice.tip), Qt::ToolTipRole);
+        }
         box->setCurrentIndex(static_cast<int>(value));
         connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::updatePreview);
         choices_[row.field] = box;
@@ -130,7 +133,7 @@ void ImportDialog::showFrameCount(int frames) {
 
 void ImportDialog::updatePreview() {
     const imaging::ImportOptions o = options();
-    strengthBox()->setEnabled(o.dither == imaging::DitherDiffuse);
+    strengthBox()->setEnabled(o.dither != imaging::DitherNone);
     cells_ = decode::convertPicture(reduced_.view(), o);
     setCellIndices(*preview_, cells_);
     zxPreview_->setPixmap(QPixmap::fromImage(viewImage(true)));

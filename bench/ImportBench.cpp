@@ -106,6 +106,17 @@ void BM_DialogPreviewChange(benchmark::State& state) {
 }
 BENCHMARK(BM_DialogPreviewChange);
 
+// The same with the searched dither (goal: at most 30 ms).
+void BM_DialogPreviewChangeSearch(benchmark::State& state) {
+    const auto bytes = pictureBytes(3);
+    const imaging::ReducedCopy copy = decode::reducedCopyOf(viewOf(bytes, imaging::PixelRgb));
+    imaging::ImportOptions options;
+    options.dither = imaging::DitherSearch;
+    options.adjustments.gamma = 1.4f;
+    for (auto _ : state) benchmark::DoNotOptimize(decode::convertPicture(copy.view(), options));
+}
+BENCHMARK(BM_DialogPreviewChangeSearch)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) { return runWithRatios(argc, argv, "BM_CopyPicture"); }

@@ -88,7 +88,8 @@ for clip in "1080p test card:hd20.mp4:--fps 10" "photo pan:pan.mp4:--fps 10" "ph
             "still photo + noise:still.mp4:" "photo pan GIF:pan.gif:" "photo pan WebP:pan.webp:"; do
   IFS=: read -r label file rate <<< "$clip"
   for options in "" "--hold 0" "--fit-memory" "--fit-memory --hold 0" "--dither diffuse" "--dither diffuse --hold 0" \
-                 "--dither diffuse --fit-memory" "--dither diffuse --fit-memory --hold 0"; do
+                 "--dither diffuse --fit-memory" "--dither diffuse --fit-memory --hold 0" "--dither search" \
+                 "--dither search --hold 0" "--dither search --fit-memory"; do
     # shellcheck disable=SC2086
     row "$label" "$work/$file" $rate $options
   done

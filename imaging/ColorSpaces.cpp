@@ -29,16 +29,9 @@ std::uint8_t srgb8FromLinear(float linear) {
     return static_cast<std::uint8_t>(std::lround(encoded * 255));
 }
 
-// Ottosson's reference: linear sRGB to cone-like LMS, a cube root, then to
-// lightness and the two opponent axes.
 Oklab oklabFromLinear(LinearRgb c) {
-    const float l = 0.4122214708f * c.red + 0.5363325363f * c.green + 0.0514459929f * c.blue;
-    const float m = 0.2119034982f * c.red + 0.6806995451f * c.green + 0.1073969566f * c.blue;
-    const float s = 0.0883024619f * c.red + 0.2817188376f * c.green + 0.6299787005f * c.blue;
-    const float l3 = std::cbrt(l), m3 = std::cbrt(m), s3 = std::cbrt(s);
-    return {0.2104542553f * l3 + 0.7936177850f * m3 - 0.0040720468f * s3,
-            1.9779984951f * l3 - 2.4285922050f * m3 + 0.4505937099f * s3,
-            0.0259040371f * l3 + 0.7827717662f * m3 - 0.8086757660f * s3};
+    const Lms lms = lmsFromLinear(c);
+    return oklabFromLmsRoots({std::cbrt(lms.l), std::cbrt(lms.m), std::cbrt(lms.s)});
 }
 
 float distanceSquared(Oklab x, Oklab y) {

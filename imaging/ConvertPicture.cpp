@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "imaging/SearchedDither.h"
+
 namespace imaging {
 
 int padIndexOf(const ImportOptions& options) { return std::clamp(options.padIndex, 0, palette::EntryCount - 1); }
@@ -17,6 +19,7 @@ CellIndices matchAverages(const CellAverages& cells, const ImportOptions& option
     const MixChooser choose = held.previous ? heldChooser(heldChoice) : nearestChooser(mixes);
     switch (options.dither) {
     case DitherDiffuse: return diffuseCells(cells, mixes, pad, options.strength, choose);
+    case DitherSearch: return searchCells(cells, mixes, pad, options.strength, held);
     case DitherNone: break;
     }
     return matchCells(cells, pad, choose);

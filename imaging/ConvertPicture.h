@@ -15,14 +15,14 @@
 // through matchAverages.
 namespace imaging {
 
-enum DitherMode { DitherNone, DitherDiffuse };
+enum DitherMode { DitherNone, DitherDiffuse, DitherSearch };
 
 struct ImportOptions {
     FitMode fit = FitCrop;
     int padIndex = 0;  // 0..71: the bars of FitPad, and what transparent pixels show
     MatchTerms match = MatchScreen;
     DitherMode dither = DitherNone;
-    float strength = 1;  // of the diffusion, 0..1
+    float strength = 1;  // of the diffusion or the search, 0..1
     Adjustments adjustments;  // of the picture's pixels, before the cell averages
 };
 
@@ -30,7 +30,7 @@ struct ImportOptions {
 int padIndexOf(const ImportOptions& options);
 LinearRgb padLinearOf(const ImportOptions& options);
 
-// The cells from their averages: matched (or diffused) in OKLab, each
+// The cells from their averages: matched (or diffused, or searched) in OKLab, each
 // cell's choice held against the frame before where `held` names one. The
 // one place the dither modes branch.
 CellIndices matchAverages(const CellAverages& cells, const ImportOptions& options, HeldCells held = {});

@@ -69,11 +69,14 @@ TEST(Allocation, NoneWhileConvertingAPicture) {
         {rgb.data(), 225, 200, 900, imaging::PixelRgba},
         {indices.data(), 300, 200, 300, imaging::PixelIndexed, colors, 5},
     };
+    imaging::ImportOptions searched;
+    searched.dither = imaging::DitherSearch;
     decode::convertPicture(pictures[0], {});  // the colour tables are built once, on first use
+    decode::convertPicture(pictures[0], searched);  // and the search's
     const long before = allocationCount();
     for (const imaging::Srgb8Image& picture : pictures)
         for (imaging::FitMode fit : {imaging::FitCrop, imaging::FitPad, imaging::FitStretch})
-            for (imaging::DitherMode dither : {imaging::DitherNone, imaging::DitherDiffuse}) {
+            for (imaging::DitherMode dither : {imaging::DitherNone, imaging::DitherDiffuse, imaging::DitherSearch}) {
                 imaging::ImportOptions options;
                 options.fit = fit;
                 options.dither = dither;

@@ -98,6 +98,7 @@ private slots:
         } settings[] = {
             {0, 1, 1, 1, 0}, {0.25, 1, 1, 1, 0}, {-0.3, 1.5, 1, 1, 0}, {0, 0.6, 2, 1, 1},
             {0, 1, 0, 2.2, 0}, {0.1, 1.2, 1.4, 0.7, 1}, {-1, 1, 1, 1, 0}, {0, 4, 4, 5, 1},
+            {0, 1, 1, 1, 2}, {0.1, 1.2, 1.4, 0.7, 2},
         };
         for (const Setting& s : settings) {
             const std::vector<std::pair<imaging::ImportField, double>> numbers = {
@@ -107,6 +108,7 @@ private slots:
             onImportDialog([&](ImportDialog& dialog) {
                 for (const auto& [field, value] : numbers) dialog.numberBox(field)->setValue(value);
                 dialog.ditherBox()->setCurrentIndex(s.dither);
+                QVERIFY(!dialog.ditherBox()->itemData(s.dither, Qt::ToolTipRole).toString().isEmpty());
                 press(dialog, QDialogButtonBox::Ok);
             });
             window->runCommand(CommandImport);
@@ -115,7 +117,7 @@ private slots:
             std::vector<std::string> args;
             for (const auto& [field, value] : numbers)
                 args.insert(args.end(), {"--" + std::string(imaging::importOptionRow(field).name), std::to_string(value)});
-            args.insert(args.end(), {"--dither", s.dither ? "diffuse" : "none", path, dir->file("photo.mrv")});
+            args.insert(args.end(), {"--dither", std::string(imaging::DitherChoices[s.dither].name), path, dir->file("photo.mrv")});
             std::ostringstream out, err;
             QCOMPARE(convertMain(args, out, err), 0);
             const Bytes cells = readBytes(dir->file("photo.mrv"));

@@ -84,15 +84,16 @@ TEST_P(StillNoiseTest, NoiseOnAStillPictureChangesAtMostOnePerCentOfCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dithers, StillNoiseTest,
-                         ::testing::Values(StillCase{"plain", DitherNone}, StillCase{"diffused", DitherDiffuse}),
+                         ::testing::Values(StillCase{"plain", DitherNone}, StillCase{"diffused", DitherDiffuse},
+                                           StillCase{"searched", DitherSearch}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without the hold, diffusion carries every small change along the rows:
 // the noise crawls. This is what the hold is for.
 TEST(StillNoiseTest, UnheldDiffusionCrawls) { EXPECT_GT(changedPercent(DitherDiffuse, 0), 10.0); }
 
-// Mean OKLab error per cell against the cells' averages; for diffusion as
-// seen slightly out of focus, the terms it is judged in.
+// Mean OKLab error per cell against the cells' averages; for a dither as
+// seen out of focus, the terms it is judged in.
 double frameError(const CellAverages& cells, const CellIndices& chosen, bool blurred) {
     CellColors shown{};
     for (std::size_t k = 0; k < zx::CellCount; ++k) shown[k] = screen().linear[chosen[k]];
@@ -120,8 +121,8 @@ TEST_P(SlowPanTest, StaysNearThePerFrameOptimum) {
         const Srgb8Image frame = photo.window(x, 256, 192);
         const decode::ConvertedFrame cells = converter.convert(frame);
         const CellAverages averages = decode::averageCells(frame, FitCrop, {});
-        held += frameError(averages, cells.shown, options.dither == DitherDiffuse);
-        exact += frameError(averages, cells.exact, options.dither == DitherDiffuse);
+        held += frameError(averages, cells.shown, options.dither != DitherNone);
+        exact += frameError(averages, cells.exact, options.dither != DitherNone);
         for (std::size_t k = 0; x && k < zx::CellCount; ++k) changed += cells.shown[k] != before[k];
         before = cells.shown;
     }
@@ -130,7 +131,8 @@ TEST_P(SlowPanTest, StaysNearThePerFrameOptimum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dithers, SlowPanTest,
-                         ::testing::Values(StillCase{"plain", DitherNone}, StillCase{"diffused", DitherDiffuse}),
+                         ::testing::Values(StillCase{"plain", DitherNone}, StillCase{"diffused", DitherDiffuse},
+                                           StillCase{"searched", DitherSearch}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

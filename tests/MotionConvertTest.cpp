@@ -246,6 +246,15 @@ TEST_F(MotionConvertTest, FitMemoryKeepsEveryFrame) {
     EXPECT_EQ(line.substr(line.size() - 10), " per cell\n");
 }
 
+// The searched dither's frames fit as the others do.
+TEST_F(MotionConvertTest, FitMemoryTakesTheSearchedDither) {
+    ASSERT_TRUE(writeNoiseGif(dir.file("noise.gif"), 80, 7));
+    ASSERT_EQ(convert({"--dither", "search", "--fit-memory", "--report", dir.file("noise.gif"), dir.file("n.tap")}), 0)
+        << err.str();
+    EXPECT_EQ(framesOnTape(readBytes(dir.file("n.tap"))).size(), 80u);
+    EXPECT_EQ(out.str().rfind("80 frames at 10 fps, ", 0), 0u) << out.str();
+}
+
 // On a 128K the budget is the banks' too: a clip that no 128K holds is
 // refused with that machine's numbers, and fitted into all its memory.
 TEST_F(MotionConvertTest, FitMemoryFillsThe128KBanks) {
