@@ -44,17 +44,7 @@ pictures+=("$work/wizard.png" "$work/imagemagick_logo.png" "$work/rose.png" "$@"
 echo "== blurred error (mean OKLab distance per cell of the blurred mixes from the blurred averages)"
 "$tool" "${pictures[@]}"
 
-best_of_five() {  # command...
-  local best=""
-  for _ in 1 2 3 4 5; do
-    local start end
-    start=$(date +%s.%N)
-    "$@" > /dev/null
-    end=$(date +%s.%N)
-    best=$(python3 -c "t = $end - $start; b = '$best'; print(t if not b or t < float(b) else b)")
-  done
-  echo "$best"
-}
+source bench/timing.sh
 
 echo
 echo "== murava-convert, best of five"
