@@ -26,7 +26,7 @@ ConvertedFrame FrameConverter::convert(const imaging::Srgb8Image& image, std::op
     }
     const imaging::CellAverages cells = sink_.averages(imaging::padLinearOf(options_));
     frame.exact = imaging::matchAverages(cells, options_);
-    frame.shown = hasPrevious_ ? imaging::matchAverages(cells, options_, {&previous_, hold_}) : frame.exact;
+    frame.shown = hasPrevious_ ? imaging::matchAverages(cells, options_, {&previous_, hold_, &frame.exact}) : frame.exact;
     previous_ = frame.shown;
     hasPrevious_ = true;
     return frame;

@@ -25,6 +25,9 @@ int heldMix(Oklab want, const MixColors& mixes, int previous, float hold);
 struct HeldCells {
     const CellIndices* previous = nullptr;  // null: no frame before, every cell chosen afresh
     float hold = DefaultHold;
+    // The frame's cells as chosen afresh, where the caller has them already
+    // (a search compares against them rather than searching twice).
+    const CellIndices* own = nullptr;
 };
 
 // Every cell's choice held (heldMix) against held.previous. The context

@@ -388,8 +388,8 @@ CellIndices searchCells(const CellAverages& cells, const MixColors& mixes, int p
         const HeldChoice choice{&mixes, held};
         return matchCells(cells, padIndex, held.previous ? heldChooser(choice) : nearestChooser(mixes));
     }
-    const CellIndices own = searchAfresh(cells, mixes, padIndex, strength);
-    if (!held.previous) return own;
+    if (!held.previous) return searchAfresh(cells, mixes, padIndex, strength);
+    const CellIndices own = held.own ? *held.own : searchAfresh(cells, mixes, padIndex, strength);
     const CellIndices kept =
         BlurredSearch(cells, mixes, padIndex, strength, held.previous).run(std::max(HeldGain * held.hold, LeastGain));
     return searchedError(cells, mixes, kept, strength) <= HeldSlack * searchedError(cells, mixes, own, strength) ? kept : own;
