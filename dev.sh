@@ -16,7 +16,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libspectrum-dev fuse-emulator-utils fuse-emulator-sdl
+  libspectrum-dev libsndfile1-dev fuse-emulator-utils fuse-emulator-sdl  # tapes, snapshots and tape sound; their oracles
   pasmo z80asm libz80ex-dev opense-basic
   ffmpeg imagemagick libjpeg-turbo-progs webp  # clips the tests make; the decoders' reference tools
   xvfb xauth desktop-file-utils openbox xclip x11-utils x11-apps xdotool
@@ -91,7 +91,13 @@ fuzz() {
     # A decoder's target starts from small valid files of its form.
     local seeds="tests/fuzz/seeds/$(basename "$target" | sed -n 's/^fuzz_decode_//p')"
     [ "$seeds" = tests/fuzz/seeds/ ] || [ ! -d "$seeds" ] || cp "$seeds"/* "build-fuzz/corpus-$(basename "$target")/"
-    "$target" -max_total_time=20 -max_len=1024 "build-fuzz/corpus-$(basename "$target")" \
+    # or from clips a script of its own makes (tests/fuzz/video_seeds.sh), which may be longer than 1024 bytes.
+    local maker="tests/fuzz/${seeds#tests/fuzz/seeds/}_seeds.sh"
+    [ ! -f "$maker" ] || bash "$maker" "build-fuzz/corpus-$(basename "$target")"
+    local max_len
+    max_len=$(find "build-fuzz/corpus-$(basename "$target")" -type f -printf '%s\n' | sort -n | tail -n 1)
+    [ "$max_len" -ge 1024 ] || max_len=1024
+    "$target" -max_total_time=20 -max_len="$max_len" "build-fuzz/corpus-$(basename "$target")" \
       > "build-fuzz/$(basename "$target").log" 2>&1 || { tail -n 40 "build-fuzz/$(basename "$target").log"; return 1; }
     tail -n 2 "build-fuzz/$(basename "$target").log"
   done
@@ -103,7 +109,7 @@ package() {
   local flags=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
   build build-package -DCMAKE_BUILD_TYPE=Release -DMURAVA_TESTS=OFF -DMURAVA_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$("${flags[@]}" CXXFLAGS) $("${flags[@]}" CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$("${flags[@]}" LDFLAGS)" >&2
+    -DCMAKE_EXE_LINKER_FLAGS="$("${flags[@]}" LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$("${flags[@]}" LDFLAGS)" >&2
   rm -f build-package/murava_*.deb
   (cd build-package && cpack -G DEB >&2)
   ls build-package/murava_*.deb
@@ -143,8 +149,10 @@ case "${1:-}" in
     xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb build/bench/murava_gui_bench
     xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/murava_startup_bench
     bench/import_vs_imagemagick.sh build
+    bench/convert_startup.sh build
     bench/decode_goals.sh build
     bench/motion_bench.sh build
+    bench/wav_tape_bench.sh build
     ;;
   package)
     install_missing

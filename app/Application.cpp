@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/LeanStyle.h"
+
 void configureApplication() {
     Q_INIT_RESOURCE(murava);  // the icons live in the shell library
     QApplication::setApplicationName(QStringLiteral("murava"));
     QGuiApplication::setDesktopFileName(QStringLiteral("murava"));
+    QApplication::setStyle(new LeanStyle);  // the application owns it
 }
 
 // Every window without an icon of its own shows the application's; the

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the program tells Qt about itself before its window opens: its name
-// and desktop file. No display name: Qt would append it to every title that
-// reaches the window system, and our titles must arrive as written.
+// What the program tells Qt about itself before its window opens: its name,
+// its desktop file and its style (LeanStyle). No display name: Qt would
+// append it to every title that reaches the window system, and our titles
+// must arrive as written.
 void configureApplication();
 
 // The program's icon, for all its windows, set once. The window sets it

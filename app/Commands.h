@@ -1,12 +1,25 @@
 #pragma once
 
-#include "tools/CommandId.h"
-#include "tools/ToolTable.h"
+// The window's commands: the numbers that menu items, tool-bar buttons and
+// keyboard shortcuts share, delivered to the window's one dispatch.
+// Choosing a drawing tool is none of them: the tools come from
+// tools/ToolTable.h, their items end the Draw menu, their buttons begin the
+// tool bar.
+enum CommandId : int {
+    CommandNew,
+    CommandOpen,
+    CommandSave,
+    CommandQuit,
+    CommandViewZx,
+    CommandViewIndexed,
+    CommandGrid,
+    CommandUndo,
+    CommandImport,
+    CommandPastePicture,
+    CommandCount,  // keep last: one more than the highest number
+};
 
-// The menu bar, the tool bar and the shortcuts as tables: each row delivers
-// its command number to the window's one dispatch. The drawing tools come
-// from the tool table: their items end the Draw menu, their buttons begin
-// the tool bar.
+// The menu bar, the tool bar and the shortcuts as tables.
 struct MenuRow {
     int menu;          // index into MenuTitles
     const char* text;  // after the tab: the shortcut label; nullptr: a separator
@@ -32,6 +45,8 @@ inline constexpr MenuRow MenuRows[] = {
     {2, nullptr, -1},
 };
 
+// The build reads the `.icon = "..."` of each row for the icons it renders
+// (app/gui.cmake), so keep a row's fields named.
 struct ToolButtonRow {
     int id;
     const char* icon;  // resources/icons/ICON.svg
@@ -40,7 +55,7 @@ struct ToolButtonRow {
 
 // Below the tools' buttons, top to bottom.
 inline constexpr ToolButtonRow CommandButtonRows[] = {
-    {CommandUndo, "undo", "Undo"},
+    {.id = CommandUndo, .icon = "undo", .toolTip = "Undo"},
 };
 
 struct ShortcutRow {

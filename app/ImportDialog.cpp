@@ -8,6 +8,8 @@
 #include <QLabel>
 
 #include "app/PadPalette.h"
+#include "decode/PictureCells.h"
+#include "decode/PreviewSink.h"
 #include "files/ImportFile.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
@@ -40,7 +42,7 @@ QImage sourceImage(const imaging::ReducedCopy& copy) {
 }  // namespace
 
 ImportDialog::ImportDialog(const imaging::Srgb8Image& pixels, const imaging::ImportOptions& options, QWidget* parent)
-    : ImportDialog(imaging::reducedCopy(pixels, PreviewWidth, PreviewHeight), options, parent) {}
+    : ImportDialog(decode::reducedCopyOf(pixels), options, parent) {}
 
 ImportDialog::ImportDialog(imaging::ReducedCopy reduced, const imaging::ImportOptions& options, QWidget* parent)
     : QDialog(parent), reduced_(std::move(reduced)), preview_(std::make_unique<Picture>()),
@@ -87,7 +89,10 @@ QWidget* ImportDialog::controlFor(const imaging::ImportOptionRow& row, const ima
     switch (row.kind) {
     case imaging::ImportKindChoice: {
         auto* box = new QComboBox(this);
-        for (const imaging::ImportChoice& choice : row.choices) box->addItem(qText(choice.text));
+        for (const imaging::ImportChoice& choice : row.choices) {
+            box->addItem(qText(choice.text));
+            if (!choice.tip.empty()) box->setItemData(box->count() - 1, qText(choice.tip), Qt::ToolTipRole);
+        }
         box->setCurrentIndex(static_cast<int>(value));
         connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::updatePreview);
         choices_[row.field] = box;
@@ -128,8 +133,8 @@ void ImportDialog::showFrameCount(int frames) {
 
 void ImportDialog::updatePreview() {
     const imaging::ImportOptions o = options();
-    strengthBox()->setEnabled(o.dither == imaging::DitherDiffuse);
-    cells_ = imaging::convertPicture(reduced_.view(), o);
+    strengthBox()->setEnabled(o.dither != imaging::DitherNone);
+    cells_ = decode::convertPicture(reduced_.view(), o);
     setCellIndices(*preview_, cells_);
     zxPreview_->setPixmap(QPixmap::fromImage(viewImage(true)));
     indexedPreview_->setPixmap(QPixmap::fromImage(viewImage(false)));

@@ -9,16 +9,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTimer>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolTip>
 #include <QWindow>
 
+#include "MuravaVersion.h"
 #include "app/Application.h"
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
@@ -27,6 +27,7 @@
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
+#include "app/ToolIcons.h"
 #include "commands/OpenNamed.h"
 #include "view/RgbImage.h"
 
@@ -47,17 +48,6 @@ protected:
         if (statusBar) statusBar->setGeometry(0, height() - StatusBarWidget::Height, width(), StatusBarWidget::Height);
     }
 };
-
-// The PNG the build renders of the icon's SVG for the screen's density: 16,
-// 24 or 32 pixels for the 16-pixel button. Decoding one small PNG is what
-// the first paint needs; parsing and rendering the SVG costs several times
-// that, and loading every size twice as much again.
-QIcon toolIcon(const char* name) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal density = screen ? screen->devicePixelRatio() : 1;
-    const int size = density >= 1.75 ? 32 : density >= 1.25 ? 24 : 16;
-    return QIcon(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1StringView(name)).arg(size));
-}
 
 // The local files among what is dragged or copied, in their order.
 QStringList localFiles(const QMimeData* data) {
@@ -81,8 +71,10 @@ bool isPointerEvent(QEvent::Type type) {
 // registered by hand.
 static void initResources() { Q_INIT_RESOURCE(murava); }
 
+// The core is default-initialised: each member initialises itself, and
+// zeroing its megabytes of images first would only delay the first paint.
 MainWindow::MainWindow(FileUi* ui)
-    : core_(std::make_unique<Core>()),
+    : core_(std::make_unique_for_overwrite<Core>()),
       ownUi_(ui ? nullptr : std::make_unique<QtFileUi>(this)),
       ui_(ui ? ui : ownUi_.get()) {
     initResources();
@@ -90,7 +82,7 @@ MainWindow::MainWindow(FileUi* ui)
                                                    static_cast<ToolHost&>(*this));
     core_->renderer.setDisplay(this);
 
-    setWindowTitle(QStringLiteral("Murava painter 0.9a"));
+    setWindowTitle(QStringLiteral("Murava painter ") + QString::fromLatin1(MuravaVersion));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(WindowWidth, WindowHeight);
@@ -111,7 +103,7 @@ MainWindow::MainWindow(FileUi* ui)
     core_->tools.setLeftColor(0);
     statusBar_->setFieldImage(0, swatchImage(0));
     statusBar_->setFieldImage(1, swatchImage(0));
-    chooseTool(CommandPen);
+    chooseTool(*core_->tools.tool);  // the pen, which the tool state starts with
     core_->renderer.redrawView();
 
     // Raw mouse moves over any part of the window drive the colour tooltip.
@@ -188,7 +180,13 @@ void MainWindow::buildMenus() {
         QAction* action = addMenuItem(menus[row.menu], row.text, row.id, isView || row.id == CommandGrid);
         if (isView) views->addAction(action);
     }
-    for (const ToolRow& tool : ToolRows) addMenuItem(menus[DrawMenu], tool.menuText, tool.id, true);
+    for (std::size_t i = 0; i < ToolCount; ++i) {
+        const Tool& tool = *ToolRows[i].tool;
+        QAction* item = menus[DrawMenu]->addAction(QString::fromLatin1(ToolRows[i].menuText));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, &tool] { chooseTool(tool); });
+        toolItems_[i] = item;
+    }
 }
 
 QAction* MainWindow::addMenuItem(QMenu* menu, const char* text, int id, bool checkable) {
@@ -215,15 +213,22 @@ void MainWindow::buildToolBar(QWidget* client) {
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->layout()->setContentsMargins(2, 2, 2, 2);  // so the column stays left of the canvas at x = 30
-    for (const ToolRow* tool : ToolBarOrder) addToolButton(tool->icon, tool->toolTip, tool->id);
-    for (const ToolButtonRow& row : CommandButtonRows) addToolButton(row.icon, row.toolTip, row.id);
+    for (const ToolRow* row : ToolBarOrder) {
+        const Tool& tool = *row->tool;
+        addToolButton(row->icon, row->toolTip, [this, &tool] { chooseTool(tool); });
+    }
+    for (const ToolButtonRow& row : CommandButtonRows) {
+        const int id = row.id;
+        addToolButton(row.icon, row.toolTip, [this, id] { runCommand(id); });
+    }
     toolBar_->setGeometry(QRect(QPoint(0, 0), toolBar_->sizeHint()));
 }
 
-void MainWindow::addToolButton(const char* icon, const char* toolTip, int id) {
+template <typename Slot>
+void MainWindow::addToolButton(const char* icon, const char* toolTip, Slot&& slot) {
     QAction* action = toolBar_->addAction(toolIcon(icon), QString::fromLatin1(toolTip));
     action->setToolTip(QString::fromLatin1(toolTip));
-    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    connect(action, &QAction::triggered, this, std::forward<Slot>(slot));
 }
 
 void MainWindow::runCommand(int id) {
@@ -248,9 +253,7 @@ void MainWindow::runCommand(int id) {
     case CommandUndo:
         if (core.picture.restoreUndo()) core.renderer.updateView();
         break;
-    default:
-        if (findTool(id)) chooseTool(id);
-        break;
+    default: break;  // a number that names no command
     }
 }
 
@@ -313,9 +316,15 @@ void MainWindow::updatePasteItem() {
 }
 
 // Choosing a tool forgets a pending anchor and redraws nothing.
-void MainWindow::chooseTool(int id) {
-    core_->tools.selectTool(id);
-    for (const ToolRow& tool : ToolRows) menuAction(tool.id)->setChecked(tool.id == id);
+void MainWindow::chooseTool(const Tool& tool) {
+    core_->tools.selectTool(tool);
+    for (std::size_t i = 0; i < ToolCount; ++i) toolItems_[i]->setChecked(ToolRows[i].tool == &tool);
+}
+
+QAction* MainWindow::toolItem(const Tool& tool) const {
+    for (std::size_t i = 0; i < ToolCount; ++i)
+        if (ToolRows[i].tool == &tool) return toolItems_[i];
+    return nullptr;
 }
 
 void MainWindow::chooseView(int id) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "app/Commands.h"
 #include "commands/FileCommands.h"
 #include "commands/ImportCommand.h"
 #include "model/Palette.h"
@@ -13,6 +14,7 @@
 #include "tools/ToolController.h"
 #include "tools/ToolHost.h"
 #include "tools/ToolState.h"
+#include "tools/ToolTable.h"
 #include "view/CanvasDisplay.h"
 #include "view/Renderer.h"
 
@@ -34,6 +36,9 @@ public:
     ~MainWindow() override;
 
     void runCommand(int id);
+    // As its Draw menu item and its tool-bar button do: forgets a pending
+    // anchor and moves the menu's mark.
+    void chooseTool(const Tool& tool);
     // Imports a picture, screen or tape by its extension (anything unknown
     // is tried as a picture), asking how a picture is converted. False when
     // it failed (a message box says why) or was cancelled.
@@ -49,6 +54,7 @@ public:
     QToolBar* toolBar() const { return toolBar_; }
     SwatchWidget* swatch(int index) const { return swatches_[static_cast<std::size_t>(index)]; }
     QAction* menuAction(int id) const { return menuActions_[static_cast<std::size_t>(id)]; }
+    QAction* toolItem(const Tool& tool) const;  // its Draw menu item
     const Picture& picture() const { return core_->picture; }
     const ToolState& toolState() const { return core_->tools; }
     const Renderer& renderer() const { return core_->renderer; }
@@ -92,8 +98,8 @@ private:
     void buildShortcuts();
     void buildToolBar(QWidget* client);
     QAction* addMenuItem(QMenu* menu, const char* text, int id, bool checkable);
-    void addToolButton(const char* icon, const char* toolTip, int id);
-    void chooseTool(int id);
+    template <typename Slot>
+    void addToolButton(const char* icon, const char* toolTip, Slot&& slot);
     void chooseView(int id);
     void updateColorTip(int clientX);
     const QImage& swatchImage(int index) const;
@@ -109,6 +115,7 @@ private:
     void finishStartUp();
 
     std::array<QAction*, CommandCount> menuActions_{};
+    std::array<QAction*, ToolCount> toolItems_{};  // in the tool table's order
     CanvasWidget* canvas_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -4,12 +4,46 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <string>
+
+#include "MuravaVersion.h"
+#include "files/FormTable.h"
 
 namespace {
 
 constexpr int UsageStatus = 2;
 
 PainterCommand stopWith(int status, QString text) { return {false, {}, status, std::move(text)}; }
+
+// ".a .b" for the extensions "a b".
+std::string dotted(std::string_view extensions) {
+    std::string text;
+    while (!extensions.empty()) {
+        const std::size_t space = extensions.find(' ');
+        text.append(text.empty() ? "." : " .").append(extensions.substr(0, space));
+        extensions = space == std::string_view::npos ? std::string_view{} : extensions.substr(space + 1);
+    }
+    return text;
+}
+
+// What the file argument may be, from the table of forms: those Open reads
+// open; the pictures go through the import dialog; the other imports come
+// in at once.
+QString fileArgumentHelp() {
+    std::string opens, pictures, imports;
+    for (const FileForm& form : FileForms) {
+        if (form.uses & FormOpens) {
+            opens.append(opens.empty() ? "" : " or ").append(dotted(form.extensions));
+        } else if (isPictureForm(form)) {
+            pictures.append(pictures.empty() ? "" : " ").append(dotted(form.extensions));
+        } else if (form.uses & FormImports) {
+            const std::string_view what = form.openText.substr(0, form.openText.find('('));
+            imports.append(imports.empty() ? "" : " or ").append(what).append(" (").append(dotted(form.extensions)).append(")");
+        }
+    }
+    return QString::fromStdString("A file to open: " + opens + " opens as Open opens it; a picture (" + pictures +
+                                  ") is imported through the import dialog; a " + imports + " is imported at once.");
+}
 
 }  // namespace
 
@@ -18,10 +52,7 @@ PainterCommand parsePainterCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(QStringLiteral("Paints ZX Spectrum attribute art in the chunky checkerboard mode."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A file to open: an .mrv or .atr picture opens as Open opens it; a picture "
-                                                                  "(PNG, JPEG, GIF, BMP, WebP, TIFF), .scr screen or .tap "
-                                                                  "tape is imported, a picture through the import dialog."),
-                                 QStringLiteral("[file]"));
+    parser.addPositionalArgument(QStringLiteral("file"), fileArgumentHelp(), QStringLiteral("[file]"));
     if (!parser.parse(arguments)) return stopWith(UsageStatus, parser.errorText() + u'\n' + parser.helpText());
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) return stopWith(0, parser.helpText());
     if (parser.isSet(version))
@@ -41,7 +72,7 @@ bool mayHoldQtOptions(const QStringList& arguments) {
 
 void namePainter() {
     QCoreApplication::setApplicationName(QStringLiteral("murava"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MURAVA_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(MuravaVersion));
 }
 
 std::optional<int> answerWithoutWindow(int argc, char** argv) {

@@ -7,6 +7,7 @@ add_library(murava_shell STATIC
   Application.cpp
   MainWindow.cpp
   MenuMarkStyle.cpp
+  LeanStyle.cpp
   CanvasWidget.cpp
   CanvasMouse.cpp
   SwatchWidget.cpp
@@ -20,28 +21,31 @@ add_library(murava_shell STATIC
 )
 target_link_libraries(murava_shell PUBLIC murava_commands Qt6::Widgets)
 
-# The tool-bar icons as PNGs at the sizes of 1x, 1.5x and 2x screens, made
-# from their SVGs at build time (see RasterizeIcons.cpp).
+# The tool-bar icons as pixels at the sizes of 1x, 1.5x and 2x screens, made
+# from their SVGs at build time (see ToolIcons.h and RasterizeIcons.cpp).
 add_executable(murava_rasterize_icons RasterizeIcons.cpp)
 target_link_libraries(murava_rasterize_icons PRIVATE Qt6::Svg Qt6::Gui)
-set(tool_icons line circle pick pen fill undo)
-set(tool_icon_sizes 16 24 32)
+# The icons are those the tables name: the tools' rows and the window's other
+# buttons, each a `.icon = "NAME"`. A changed table configures anew.
+set(icon_tables ${PROJECT_SOURCE_DIR}/tools/ToolTable.h ${CMAKE_CURRENT_SOURCE_DIR}/Commands.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${icon_tables})
 set(tool_icon_svgs)
-set(tool_icon_pngs)
-foreach(icon IN LISTS tool_icons)
-  list(APPEND tool_icon_svgs ${PROJECT_SOURCE_DIR}/resources/icons/${icon}.svg)
-  foreach(size IN LISTS tool_icon_sizes)
-    list(APPEND tool_icon_pngs ${CMAKE_CURRENT_BINARY_DIR}/icons/${icon}-${size}.png)
+foreach(table IN LISTS icon_tables)
+  file(STRINGS ${table} icon_rows REGEX "\\.icon = \"[A-Za-z0-9_-]+\"")
+  foreach(row IN LISTS icon_rows)
+    string(REGEX MATCH "\\.icon = \"([A-Za-z0-9_-]+)\"" icon_field "${row}")
+    list(APPEND tool_icon_svgs ${PROJECT_SOURCE_DIR}/resources/icons/${CMAKE_MATCH_1}.svg)
   endforeach()
 endforeach()
-list(JOIN tool_icon_sizes "," tool_icon_size_list)
-add_custom_command(OUTPUT ${tool_icon_pngs}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons
-  COMMAND murava_rasterize_icons ${CMAKE_CURRENT_BINARY_DIR}/icons ${tool_icon_size_list} ${tool_icon_svgs}
+if(NOT tool_icon_svgs)
+  message(FATAL_ERROR "no .icon = \"...\" found in ${icon_tables}")
+endif()
+set(tool_icon_pixels ${CMAKE_CURRENT_BINARY_DIR}/ToolIconPixels.cpp)
+add_custom_command(OUTPUT ${tool_icon_pixels}
+  COMMAND murava_rasterize_icons ${tool_icon_pixels} 16,24,32 ${tool_icon_svgs}
   DEPENDS murava_rasterize_icons ${tool_icon_svgs} VERBATIM)
-qt_add_resources(murava_shell tool_icons PREFIX "/" BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${tool_icon_pngs})
+target_sources(murava_shell PRIVATE ToolIcons.cpp ${tool_icon_pixels})
 murava_warnings(murava_shell)
-target_compile_definitions(murava_shell PRIVATE MURAVA_VERSION="${MURAVA_RELEASE}")
 
 add_executable(murava main.cpp)
 target_link_libraries(murava PRIVATE murava_shell)

@@ -7,6 +7,7 @@
 #include "tools/ToolController.h"
 #include "tools/ToolHost.h"
 #include "tools/ToolState.h"
+#include "tools/ToolTable.h"
 #include "view/Renderer.h"
 
 BENCHMARK(BM_CopyImage);
@@ -44,9 +45,9 @@ BENCHMARK_CAPTURE(BM_RedrawView, Indexed, ViewIndexed);
 BENCHMARK_CAPTURE(BM_RedrawView, Zx, ViewZx);
 
 // One mouse move of a rubber band: save preview, draw, redraw, restore.
-void BM_RubberBandMove(benchmark::State& state, int tool) {
+void BM_RubberBandMove(benchmark::State& state, const Tool* tool) {
     auto core = std::make_unique<Core>();
-    core->tools.selectTool(tool);
+    core->tools.selectTool(*tool);
     core->controller.handleCanvasEvent({CanvasLeftClick, 250, 190, 0});
     int step = 0;
     for (auto _ : state) {
@@ -54,8 +55,8 @@ void BM_RubberBandMove(benchmark::State& state, int tool) {
         core->controller.handleCanvasEvent({CanvasMouseMove, 8 * step, 6 * step, 0});
     }
 }
-BENCHMARK_CAPTURE(BM_RubberBandMove, Line, CommandLine);
-BENCHMARK_CAPTURE(BM_RubberBandMove, Circle, CommandCircle);
+BENCHMARK_CAPTURE(BM_RubberBandMove, Line, &lineTool);
+BENCHMARK_CAPTURE(BM_RubberBandMove, Circle, &circleTool);
 
 void BM_PenDragMove(benchmark::State& state) {
     auto core = std::make_unique<Core>();

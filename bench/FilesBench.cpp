@@ -8,6 +8,7 @@
 #include "formats/PngFile.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
+#include "tape/TapFile.h"
 #include "files/Writers.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"
@@ -40,7 +41,7 @@ BENCHMARK(BM_EncodeBmp);
 
 void BM_BuildTape(benchmark::State& state) {
     auto r = std::make_unique<Rendered>(ViewIndexed);
-    for (auto _ : state) benchmark::DoNotOptimize(buildTape(r->picture));
+    for (auto _ : state) benchmark::DoNotOptimize(tapBytes(pictureTape(r->picture)));
 }
 BENCHMARK(BM_BuildTape);
 

@@ -78,11 +78,11 @@ QPointF aroundTheCentre(int step) {  // a ring of cells around the anchor, a cel
 // allocs_handling: from the window system's event to the redraw and the
 // update request; allocs_painting: Qt's paint and flush of what was asked
 // for; painted_pixels: the canvas area repainted per move.
-void BM_CanvasMove(benchmark::State& state, int tool, Path path, Qt::MouseButtons held) {
+void BM_CanvasMove(benchmark::State& state, const Tool* tool, Path path, Qt::MouseButtons held) {
     Pointer pointer;
     pointer.clickSwatch(20);  // a colour that shows on the black picture
-    window->runCommand(tool);
-    if (tool == CommandLine || tool == CommandCircle) pointer.click(QPointF(256 + 8, 192 + 8));  // the anchor
+    window->chooseTool(*tool);
+    if (tool == &lineTool || tool == &circleTool) pointer.click(QPointF(256 + 8, 192 + 8));  // the anchor
     PaintedArea painted;
     window->canvas()->installEventFilter(&painted);
     if (held) pointer.send(path(0), held, Qt::LeftButton, QEvent::MouseButtonPress);
@@ -112,18 +112,18 @@ void BM_CanvasMove(benchmark::State& state, int tool, Path path, Qt::MouseButton
     state.counters["allocs_handling"] = benchmark::Counter(double(handling), benchmark::Counter::kAvgIterations);
     state.counters["allocs_painting"] = benchmark::Counter(double(painting), benchmark::Counter::kAvgIterations);
     state.counters["painted_pixels"] = benchmark::Counter(double(painted.pixels), benchmark::Counter::kAvgIterations);
-    window->runCommand(CommandPen);  // forgets the anchor
+    window->chooseTool(penTool);  // forgets the anchor
     QApplication::processEvents();
 }
-BENCHMARK_CAPTURE(BM_CanvasMove, HoverWithinCell, CommandPickColor, pixelSteps, Qt::NoButton);
-BENCHMARK_CAPTURE(BM_CanvasMove, HoverToNewCell, CommandPickColor, cellSteps, Qt::NoButton);
-BENCHMARK_CAPTURE(BM_CanvasMove, PenDrag, CommandPen, cellSteps, Qt::LeftButton);
-BENCHMARK_CAPTURE(BM_CanvasMove, LineRubberBand, CommandLine, aroundTheCentre, Qt::NoButton);
-BENCHMARK_CAPTURE(BM_CanvasMove, CircleRubberBand, CommandCircle, aroundTheCentre, Qt::NoButton);
+BENCHMARK_CAPTURE(BM_CanvasMove, HoverWithinCell, &pickColorTool, pixelSteps, Qt::NoButton);
+BENCHMARK_CAPTURE(BM_CanvasMove, HoverToNewCell, &pickColorTool, cellSteps, Qt::NoButton);
+BENCHMARK_CAPTURE(BM_CanvasMove, PenDrag, &penTool, cellSteps, Qt::LeftButton);
+BENCHMARK_CAPTURE(BM_CanvasMove, LineRubberBand, &lineTool, aroundTheCentre, Qt::NoButton);
+BENCHMARK_CAPTURE(BM_CanvasMove, CircleRubberBand, &circleTool, aroundTheCentre, Qt::NoButton);
 
 void BM_CanvasMoveZx(benchmark::State& state) {
     window->runCommand(CommandViewZx);
-    BM_CanvasMove(state, CommandPickColor, cellSteps, Qt::NoButton);
+    BM_CanvasMove(state, &pickColorTool, cellSteps, Qt::NoButton);
     window->runCommand(CommandViewIndexed);
 }
 BENCHMARK(BM_CanvasMoveZx);

@@ -11,9 +11,9 @@
 #include <random>
 
 #include "SyntheticPhoto.h"
-#include "imaging/CellAverages.h"
 #include "imaging/CellBlur.h"
-#include "imaging/FrameConversion.h"
+#include "decode/FrameConversion.h"
+#include "decode/PictureCells.h"
 
 using namespace imaging;
 
@@ -23,7 +23,7 @@ double changedPercent(const ImportOptions& options, float hold) {
     const SyntheticPhoto photo(256, 192);
     std::mt19937 random(3);
     std::vector<std::uint8_t> buffer;
-    FrameConverter converter(options, hold);
+    decode::FrameConverter converter(options, hold);
     CellIndices before = converter.convert(photo.noisy(random, 3, buffer)).shown;
     long changed = 0;
     constexpr int Frames = 100;
@@ -48,12 +48,12 @@ double frameError(const CellAverages& cells, const CellIndices& chosen, bool blu
 // The pan's mean error held, over the per-frame conversion's.
 double panRatio(const ImportOptions& options, float hold) {
     const SyntheticPhoto photo(356, 192);
-    FrameConverter converter(options, hold);
+    decode::FrameConverter converter(options, hold);
     double held = 0, exact = 0;
     for (int x = 0; x < 100; ++x) {
         const Srgb8Image frame = photo.window(x, 256, 192);
-        const ConvertedFrame cells = converter.convert(frame);
-        const CellAverages averages = averageCells(frame, fitPicture(256, 192, options.fit), {});
+        const decode::ConvertedFrame cells = converter.convert(frame);
+        const CellAverages averages = decode::averageCells(frame, options.fit, {});
         const bool blurred = options.dither == DitherDiffuse;
         held += frameError(averages, cells.shown, blurred);
         exact += frameError(averages, cells.exact, blurred);

@@ -7,9 +7,10 @@
 #include <random>
 #include <vector>
 
+#include "decode/PictureCells.h"
 #include "RatioReporter.h"
 #include "imaging/ConvertPicture.h"
-#include "imaging/ReducedCopy.h"
+#include "decode/PreviewSink.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void BM_ConvertPicture(benchmark::State& state, imaging::PixelLayout layout, ima
     imaging::ImportOptions options;
     options.fit = fit;
     options.dither = dither;
-    for (auto _ : state) benchmark::DoNotOptimize(imaging::convertPicture(viewOf(bytes, layout), options));
+    for (auto _ : state) benchmark::DoNotOptimize(decode::convertPicture(viewOf(bytes, layout), options));
 }
 BENCHMARK_CAPTURE(BM_ConvertPicture, RgbCrop, imaging::PixelRgb, imaging::FitCrop, imaging::DitherNone);
 BENCHMARK_CAPTURE(BM_ConvertPicture, RgbStretchDiffuse, imaging::PixelRgb, imaging::FitStretch, imaging::DitherDiffuse);
@@ -83,7 +84,7 @@ void BM_ConvertAdjusted(benchmark::State& state) {
     const auto bytes = pictureBytes(3);
     imaging::ImportOptions options;
     options.adjustments = {0.1f, 1.3f, 1.2f, 1.5f};
-    for (auto _ : state) benchmark::DoNotOptimize(imaging::convertPicture(viewOf(bytes, imaging::PixelRgb), options));
+    for (auto _ : state) benchmark::DoNotOptimize(decode::convertPicture(viewOf(bytes, imaging::PixelRgb), options));
 }
 BENCHMARK(BM_ConvertAdjusted);
 
@@ -91,19 +92,30 @@ BENCHMARK(BM_ConvertAdjusted);
 // change of a choice then costs (the previews' conversion of that copy).
 void BM_DialogReducedCopy(benchmark::State& state) {
     const auto bytes = pictureBytes(3);
-    for (auto _ : state) benchmark::DoNotOptimize(imaging::reducedCopy(viewOf(bytes, imaging::PixelRgb), 256, 192));
+    for (auto _ : state) benchmark::DoNotOptimize(decode::reducedCopyOf(viewOf(bytes, imaging::PixelRgb)));
 }
 BENCHMARK(BM_DialogReducedCopy);
 
 void BM_DialogPreviewChange(benchmark::State& state) {
     const auto bytes = pictureBytes(3);
-    const imaging::ReducedCopy copy = imaging::reducedCopy(viewOf(bytes, imaging::PixelRgb), 256, 192);
+    const imaging::ReducedCopy copy = decode::reducedCopyOf(viewOf(bytes, imaging::PixelRgb));
     imaging::ImportOptions options;
     options.dither = imaging::DitherDiffuse;
     options.adjustments.gamma = 1.4f;
-    for (auto _ : state) benchmark::DoNotOptimize(imaging::convertPicture(copy.view(), options));
+    for (auto _ : state) benchmark::DoNotOptimize(decode::convertPicture(copy.view(), options));
 }
 BENCHMARK(BM_DialogPreviewChange);
+
+// The same with the searched dither (goal: at most 30 ms).
+void BM_DialogPreviewChangeSearch(benchmark::State& state) {
+    const auto bytes = pictureBytes(3);
+    const imaging::ReducedCopy copy = decode::reducedCopyOf(viewOf(bytes, imaging::PixelRgb));
+    imaging::ImportOptions options;
+    options.dither = imaging::DitherSearch;
+    options.adjustments.gamma = 1.4f;
+    for (auto _ : state) benchmark::DoNotOptimize(decode::convertPicture(copy.view(), options));
+}
+BENCHMARK(BM_DialogPreviewChangeSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

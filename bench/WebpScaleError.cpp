@@ -22,6 +22,7 @@
 #include <random>
 #include <vector>
 
+#include "decode/PictureCells.h"
 #include "decode/WebpDecoder.h"
 #include "imaging/CellAverages.h"
 #include "imaging/Match.h"
@@ -88,7 +89,7 @@ QImage testStripes(int width, int height) {
 }
 
 CellAverages cellsOf(const Srgb8Image& image) {
-    return averageCells(image, fitPicture(image.width, image.height, FitStretch), {});
+    return decode::averageCells(image, FitStretch, {});
 }
 
 CellAverages cellsOf(const QImage& image) {
@@ -96,7 +97,7 @@ CellAverages cellsOf(const QImage& image) {
     return cellsOf(Srgb8Image{rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine(), PixelRgb});
 }
 
-CellIndices mixesOf(const CellAverages& cells) { return matchCells(cells, mixColors(MatchScreen), 0); }
+CellIndices mixesOf(const CellAverages& cells) { return matchAverages(cells, ImportOptions{}); }
 
 struct Cost {
     double mean = 0, largest = 0;

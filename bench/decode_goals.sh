@@ -60,6 +60,8 @@ verdict() {  # ok?
 }
 
 base_kb=$(peak_kb "$murava" --version)
+# Our own start-up, in every row's time: the floor of bench/convert_startup.sh.
+echo "murava-convert --version: $(seconds "$murava" --version) s (start-up, included in each row's time)"
 printf '%-22s %10s %10s %8s %6s  %9s %9s %6s %6s\n' form "peak MB" "base MB" "+MB" goal "s" "ref s" ratio goal
 row() {  # label file mem-goal-MB base(version|tool) reference command...
   local label=$1 file=$2 goal=$3 base=$4

@@ -28,17 +28,7 @@ python3 -c 'import sys; sys.stdout.buffer.write(bytes(k % 72 for k in range(768)
 "$convert_tool" "$work/mixes.mrv" "$work/mixes.png"
 "$im" "$work/mixes.png" -unique-colors "$work/PALETTE.png"
 
-best_of_five() {  # command...
-  local best=""
-  for _ in 1 2 3 4 5; do
-    local start end
-    start=$(date +%s.%N)
-    "$@" > /dev/null
-    end=$(date +%s.%N)
-    best=$(python3 -c "t = $end - $start; b = '$best'; print(t if not b or t < float(b) else b)")
-  done
-  echo "$best"
-}
+source bench/timing.sh
 
 ours=$(best_of_five "$convert_tool" --match display "$work/photo.jpg" "$work/ours.mrv")
 theirs=$(best_of_five "$im" "$work/photo.jpg" -colorspace RGB -filter box -resize '32x24!' -colorspace sRGB \

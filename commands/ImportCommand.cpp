@@ -8,6 +8,7 @@
 #include "files/FileNames.h"
 #include "moving/AnimatedForm.h"
 #include "decode/DecodePicture.h"
+#include "decode/PictureCells.h"
 #include "decode/PreviewSink.h"
 #include "model/Picture.h"
 #include "view/Renderer.h"
@@ -69,7 +70,7 @@ bool importPixels(FileChoices& choices, const ImportTarget& target, const imagin
     if (!target.conversion.chooseConversion(pixels, options)) return false;
     choices.importOptions = options;
     const auto incoming = std::make_unique<Picture>(target.picture);
-    setCellIndices(*incoming, imaging::convertPicture(pixels, options));
+    setCellIndices(*incoming, decode::convertPicture(pixels, options));
     commit(target, *incoming);
     return true;
 }

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <iomanip>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
+#include "MuravaVersion.h"
+#include "convert/AnimationBlocks.h"
 #include "convert/ClipSampler.h"
 #include "convert/FrameError.h"
 #include "convert/MotionOptions.h"
 #include "convert/MovingInput.h"
-#include "imaging/AttributeDistances.h"
 #include "tape/AnimationTape.h"
 #include "tape/FitMemory.h"
-#include "files/TapeMessage.h"
 #include "convert/ConvertArguments.h"
 #include "convert/ConvertInput.h"
+#include "convert/TapeArguments.h"
 #include "files/FormTable.h"
 #include "files/FileIo.h"
 #include "files/FileNames.h"
@@ -51,7 +54,7 @@ std::optional<int> answerAlone(std::span<const std::string> args, std::ostream& 
     for (const std::string_view word : {"--help", "--version"}) {
         if (std::find(args.begin(), args.end(), std::string(word)) == args.end()) continue;
         if (args.size() != 1 || args[0] != word) return usageError(std::string(word) + " stands alone", err);
-        out << (word == "--help" ? convertHelpText() : std::string(ConvertVersion) + "\n");
+        out << (word == "--help" ? convertHelpText() : std::string(ConvertProgram) + " " + MuravaVersion + "\n");
         return 0;
     }
     return std::nullopt;
@@ -76,29 +79,31 @@ std::optional<int> loadMovingInput(TapeFrames& frames, int& fps, const std::stri
                                    const ConvertArguments& options, const MotionOptions& motion, std::ostream& err) {
     if (auto unreadable = unreadableFile(input)) return report(*unreadable, err);
     const ImportOptionsParse import = importOptionsOf(options);
-    imaging::FrameConverter converter(*import.options, motion.hold);
+    decode::FrameConverter converter(*import.options, motion.hold);
     ClipSampler sampler(fps, motion.cut, converter, frames);
-    if (const auto failure = decodeMoving(kind, input, motion.cut.start, sampler))
-        return report(decodeFailureMessage(*failure, input), err);
-    if (sampler.framesMade() == 0) {
+    if (const auto failure = decodeMoving(kind, input, motion.cut.start, sampler)) return report(*failure, err);
+    fps = sampler.framesPerSecond();
+    if (sampler.framesMade() == 0 && !frames.overflowing()) {
         FileMessage none = messageNaming("File format", "no frames from --start " + options.value("start") + " on:", input);
         return report(none, err);
     }
-    fps = sampler.framesPerSecond();
     return std::nullopt;
 }
 
-// The frames to a tape, fitted to memory when asked; the report line when asked.
-int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion,
-                   const std::string& output, std::ostream& out, std::ostream& err) {
-    if (motion.fitMemory) {
-        const frames::FitInput input{frames.exact, imaging::attributeDistances().data(), animation.once};
-        (void)frames::fitToMemory(frames.shown, input, animationBudget(animation.machine));  // as they were when nothing fits
-    }
-    const AnimationTapeBuild build = buildAnimationTape(frames.shown, animation);
-    if (build.tape.empty()) return report(framesDoNotFitMessage(build, frames.shown.size()), err);
-    const std::string name = forceExtension(output, firstExtension(animationForm()));
-    if (const WriteResult written = writeFileSafely(name, build.tape); !written) return writeFailed(name, written, err);
+// What OUTPUT is to be written in: --to's form, or its extension's.
+const FileForm* outputForm(const ConvertArguments& options) {
+    return options.isGiven("to") ? outputFormNamed(options.value("to")) : formOfExtension(lowerExtension(options.output), FormOutput);
+}
+
+// The frames to a tape in its form, fitted to memory when asked; the report line when asked.
+int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const MotionOptions& motion, bool clip,
+                   const FileForm& form, const TapeOptions& tapeOptions, const std::string& output, std::ostream& out,
+                   std::ostream& err) {
+    const AnimationBlocks tape = animationBlocks(frames, animation, motion.fitMemory, clip);
+    if (const auto* refused = std::get_if<FileMessage>(&tape)) return report(*refused, err);
+    const std::string name = forceExtension(output, firstExtension(form));
+    if (const WriteResult written = form.writeTape(std::get<tapeblock::Blocks>(tape), name, tapeOptions); !written)
+        return writeFailed(name, written, err);
     if (motion.report) {
         out << frames.shown.size() << " frames at " << animation.framesPerSecond << " fps, "
             << frames::streamSize(frames.shown, animation.once) << " of " << animationCapacity(animation.machine)
@@ -108,15 +113,46 @@ int writeAnimation(TapeFrames& frames, const AnimationOptions& animation, const 
     return 0;
 }
 
+// Running out of memory, or asking for more than a vector can hold, is a
+// file too large to convert, never an abort.
+template <typename Work>
+int guarded(const std::string& name, std::ostream& err, Work work) {
+    const FileMessage tooLarge = messageNaming("File size", "too large to convert:", name);
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return report(tooLarge, err);
+    } catch (const std::length_error&) {
+        return report(tooLarge, err);
+    }
+}
+
+// The frames of one INPUT of an animation: a picture's, or a moving
+// picture's on the tape's clock. Returns the exit status, 0 when they came.
+int addFrames(TapeFrames& frames, int& rate, const std::string& input, MovingKind kind, const ConvertArguments& options,
+              const MotionOptions& motion, std::ostream& err) {
+    if (kind != MovingNone) {
+        // Past what any tape holds a clip is not decoded: it could only add frames.
+        if (frames.overflowing()) {
+            frames.countComplete = false;
+            return 0;
+        }
+        return loadMovingInput(frames, rate, input, kind, options, motion, err).value_or(0);
+    }
+    const auto picture = std::make_unique<Picture>();
+    if (const auto status = loadInput(*picture, input, options, FormFrame, err)) return *status;
+    const CellBytes cells = encodeAttributes(*picture);
+    frames.add(cells, cells);
+    return 0;
+}
+
 // Two or more INPUTs, or one moving picture: the frames of an animation
 // tape, in the order given.
 int convertAnimation(const ConvertArguments& options, std::ostream& out, std::ostream& err) {
-    const FileForm& tape = animationForm();
-    const FileForm* to = options.isGiven("to") ? outputFormNamed(options.value("to"))
-                                               : formOfExtension(lowerExtension(options.output), FormOutput);
-    if (to != &tape)
-        return usageError("two or more INPUTs make an animation, which only a tape (." + std::string(firstExtension(tape)) +
-                              ") holds", err);
+    const FileForm* to = outputForm(options);
+    if (!isTapeForm(to)) return usageError("two or more INPUTs make an animation, which only a tape (" + tapeFormsText() + ") holds", err);
+    const TapeOptionsParse tapeOptions = tapeOptionsOf(options, to);
+    if (!tapeOptions.options) return usageError(tapeOptions.error, err);
     AnimationOptions animation;
     const std::string& fps = options.value("fps");
     const bool digits = !fps.empty() && fps.size() <= 2 && fps.find_first_not_of("0123456789") == std::string::npos;
@@ -132,28 +168,51 @@ int convertAnimation(const ConvertArguments& options, std::ostream& out, std::os
     // One moving INPUT alone keeps its own rate unless --fps says otherwise.
     const bool ownRate = options.inputs.size() == 1 && !options.isGiven("fps");
     int rate = ownRate ? 0 : animation.framesPerSecond;
-    TapeFrames frames;
-    frames.keepExact = motion.options->fitMemory || motion.options->report;
+    TapeFrames frames = animationFrames(animation, motion.options->fitMemory, motion.options->fitMemory || motion.options->report);
+    bool clip = false;
     for (const std::string& input : options.inputs) {
-        if (const MovingKind kind = movingKindOf(input, options.value("from")); kind != MovingNone) {
-            if (const auto status = loadMovingInput(frames, rate, input, kind, options, *motion.options, err)) return *status;
-            continue;
-        }
-        const auto picture = std::make_unique<Picture>();
-        if (const auto status = loadInput(*picture, input, options, FormFrame, err)) return *status;
-        const CellBytes cells = encodeAttributes(*picture);
-        frames.add(cells, cells);
+        const int status = guarded(input, err, [&] {
+            const MovingKind kind = movingKindOf(input, options.value("from"));  // a WebP is read whole to count its frames
+            clip = clip || kind != MovingNone;
+            return addFrames(frames, rate, input, kind, options, *motion.options, err);
+        });
+        if (status != 0) return status;
     }
     animation.framesPerSecond = rate;
-    return writeAnimation(frames, animation, *motion.options, options.output, out, err);
+    return guarded(options.output, err, [&] {
+        return writeAnimation(frames, animation, *motion.options, clip, *to, *tapeOptions.options, options.output, out, err);
+    });
 }
 
 // One INPUT makes an animation when it is a moving picture and OUTPUT a tape.
 bool makesAnimation(const ConvertArguments& options) {
     if (options.inputs.size() > 1) return true;
-    const FileForm* to = options.isGiven("to") ? outputFormNamed(options.value("to"))
-                                               : formOfExtension(lowerExtension(options.output), FormOutput);
-    return to == &animationForm() && movingKindOf(options.inputs.front(), options.value("from")) != MovingNone;
+    return isTapeForm(outputForm(options)) && movingKindOf(options.inputs.front(), options.value("from")) != MovingNone;
+}
+
+// One INPUT to a picture form, or INPUTs to an animation tape.
+int convertParsed(const ConvertArguments& options, std::ostream& out, std::ostream& err) {
+    if (makesAnimation(options)) return convertAnimation(options, out, err);
+    if (options.isGiven("fps") || options.isGiven("once")) return usageError("--fps and --once need two or more INPUTs", err);
+    if (animationOptionGiven(options))
+        return usageError("--start, --duration, --hold, --fit-memory and --report need an animation tape", err);
+    if (options.isGiven("machine")) return usageError("--machine needs an animation tape", err);
+
+    const FileForm* save = outputForm(options);
+    if (!save) return usageError("cannot tell the form to write " + options.output + " in; give --to", err);
+    const TapeOptionsParse tapeOptions = tapeOptionsOf(options, save);
+    if (!tapeOptions.options) return usageError(tapeOptions.error, err);
+
+    // The picture starts as the painter's does: every cell index 0, attribute 0.
+    const auto picture = std::make_unique<Picture>();
+    if (const auto status = loadInput(*picture, options.inputs.front(), options, FormInput, err)) return *status;
+    const auto renderer = std::make_unique<Renderer>(*picture);
+    renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
+    renderer->redrawView();
+    const std::string name = forceExtension(options.output, firstExtension(*save));
+    if (const WriteResult written = save->save({*picture, renderer->renderImage(), *tapeOptions.options}, name); !written)
+        return writeFailed(name, written, err);
+    return 0;
 }
 
 }  // namespace
@@ -165,24 +224,6 @@ int convertMain(std::span<const std::string> args, std::ostream& out, std::ostre
     if (!parsed.arguments) return usageError(parsed.error, err);
     const ConvertArguments& options = *parsed.arguments;
     if (const ImportOptionsParse import = importOptionsOf(options); !import.options) return usageError(import.error, err);
-    if (makesAnimation(options)) return convertAnimation(options, out, err);
-    if (options.isGiven("fps") || options.isGiven("once")) return usageError("--fps and --once need two or more INPUTs", err);
-    if (animationOptionGiven(options))
-        return usageError("--start, --duration, --hold, --fit-memory and --report need an animation tape", err);
-    if (options.isGiven("machine")) return usageError("--machine needs an animation tape", err);
-
-    const FileForm* save = options.isGiven("to") ? outputFormNamed(options.value("to"))
-                                                 : formOfExtension(lowerExtension(options.output), FormOutput);
-    if (!save) return usageError("cannot tell the form to write " + options.output + " in; give --to", err);
-
-    // The picture starts as the painter's does: every cell index 0, attribute 0.
-    const auto picture = std::make_unique<Picture>();
-    if (const auto status = loadInput(*picture, options.inputs.front(), options, FormInput, err)) return *status;
-    const auto renderer = std::make_unique<Renderer>(*picture);
-    renderer->viewMode = options.value("view") == "zx" ? ViewZx : ViewIndexed;
-    renderer->redrawView();
-    const std::string name = forceExtension(options.output, firstExtension(*save));
-    if (const WriteResult written = save->save({*picture, renderer->renderImage()}, name); !written)
-        return writeFailed(name, written, err);
-    return 0;
+    // The INPUT and the frames of the animation guard themselves; this is for whatever else runs out.
+    return guarded(options.inputs.front(), err, [&] { return convertParsed(options, out, err); });
 }

@@ -69,13 +69,6 @@ std::string optionChoices(const ConvertOption& option) {
     return std::string(option.choices);
 }
 
-const imaging::ImportOptionRow* importRowOf(const ConvertOption& option) {
-    if (option.choiceSource != ChoicesImport) return nullptr;
-    for (const imaging::ImportOptionRow& row : imaging::ImportOptionTable)
-        if (row.name == option.name) return &row;
-    return nullptr;
-}
-
 std::string optionDefault(const ConvertOption& option) {
     if (const imaging::ImportOptionRow* row = importRowOf(option)) return importValueText(*row, imaging::ImportOptions{});
     return std::string(option.defaultValue);

@@ -32,7 +32,7 @@ MotionOptionsParse motionOptionsOf(const ConvertArguments& arguments) {
     o.hold = static_cast<float>(*hold);
     o.fitMemory = arguments.isGiven("fit-memory");
     o.report = arguments.isGiven("report");
-    o.diffused = arguments.value("dither") == "diffuse";
+    o.diffused = arguments.value("dither") != "none";
     return {o, {}};
 }
 

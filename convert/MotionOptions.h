@@ -13,7 +13,7 @@ struct MotionOptions {
     float hold = 0;
     bool fitMemory = false;
     bool report = false;
-    bool diffused = false;  // --dither diffuse: the report judges the frames as seen out of focus
+    bool diffused = false;  // --dither diffuse or search: the report judges the frames as seen out of focus
 };
 
 struct MotionOptionsParse {

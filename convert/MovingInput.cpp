@@ -6,6 +6,7 @@
 #include "moving/WebpAnimation.h"
 #include "files/FileNames.h"
 #include "files/FormTable.h"
+#include "files/ImportFile.h"
 
 MovingKind movingKindOf(const std::string& input, const std::string& from) {
     const std::string extension = lowerExtension(input);
@@ -21,12 +22,27 @@ MovingKind movingKindOf(const std::string& input, const std::string& from) {
     return animated == moving::AnimatedGif ? MovingGif : MovingWebp;
 }
 
-std::optional<DecodeFailure> decodeMoving(MovingKind kind, const std::string& input, double startSeconds, moving::FrameSink& sink) {
+namespace {
+
+std::optional<DecodeFailure> decodeAnimation(MovingKind kind, const std::string& input, moving::FrameSink& sink) {
     switch (kind) {
     case MovingGif: return moving::decodeGifAnimation(input, sink);
     case MovingWebp: return moving::decodeWebpAnimation(input, sink);
-    case MovingVideo: return moving::decodeVideoFrames(input, startSeconds, sink);
+    case MovingVideo:
     case MovingNone: break;
     }
     return DecodeNotPicture;
+}
+
+}  // namespace
+
+std::optional<FileMessage> decodeMoving(MovingKind kind, const std::string& input, double startSeconds, moving::FrameSink& sink) {
+    if (kind == MovingVideo) {
+        moving::VideoCounts counts;
+        const auto failure = moving::decodeVideoFrames(input, startSeconds, sink, &counts);
+        if (!failure) return std::nullopt;
+        return videoFailureMessage(*failure, input, moving::videoFaultCause(counts));
+    }
+    if (const auto failure = decodeAnimation(kind, input, sink)) return decodeFailureMessage(*failure, input);
+    return std::nullopt;
 }

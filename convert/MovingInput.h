@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "decode/DecodeFailure.h"
+#include "files/FileMessage.h"
 #include "moving/FrameSink.h"
 
 // The INPUTs murava-convert reads every frame of: an animated GIF or WebP
@@ -14,6 +14,7 @@ enum MovingKind { MovingNone, MovingGif, MovingWebp, MovingVideo };
 // `from` as --from gave it, empty when not given.
 [[nodiscard]] MovingKind movingKindOf(const std::string& input, const std::string& from);
 
-// Decodes the frames, seeking to `startSeconds` where the form can.
-[[nodiscard]] std::optional<DecodeFailure> decodeMoving(MovingKind kind, const std::string& input, double startSeconds,
-                                                        moving::FrameSink& sink);
+// Decodes the frames, seeking to `startSeconds` where the form can; a
+// failure in the words the window uses, with the file and its cause.
+[[nodiscard]] std::optional<FileMessage> decodeMoving(MovingKind kind, const std::string& input, double startSeconds,
+                                                      moving::FrameSink& sink);

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "decode/BmpRunLengths.h"
+
 namespace decode {
 
 namespace {
@@ -33,6 +35,8 @@ constexpr std::size_t LongestHeader = 124;
 
 enum Compression : std::uint32_t {
     CompressionNone = 0,
+    CompressionRle8 = 1,  // 8 bits a pixel, run lengths (BmpRunLengths)
+    CompressionRle4 = 2,  // 4 bits a pixel, the same
     CompressionBitFields = 3,
     CompressionAlphaBitFields = 6,
 };
@@ -145,8 +149,12 @@ struct BmpReader {
     std::optional<DecodeFailure> readTables(std::uint32_t infoSize) {
         std::size_t at = h.paletteAt;
         const bool bitFields = h.compression == CompressionBitFields || h.compression == CompressionAlphaBitFields;
-        if (h.compression != CompressionNone && !bitFields) return DecodeDamaged;  // run lengths, JPEG or PNG inside
+        if (h.compression != CompressionNone && !bitFields && !runLengths()) return DecodeDamaged;  // JPEG or PNG inside
         if (bitFields && h.bits != 16 && h.bits != 32) return DecodeDamaged;
+        // Run lengths of the depth they are for, rows bottom-up as the only order they come in.
+        if (h.compression == CompressionRle8 && h.bits != 8) return DecodeDamaged;
+        if (h.compression == CompressionRle4 && h.bits != 4) return DecodeDamaged;
+        if (runLengths() && h.height < 0) return DecodeDamaged;
         if (bitFields && infoSize == InfoHeaderSize) {
             const std::size_t count = h.compression == CompressionAlphaBitFields ? 16 : 12;
             std::array<std::uint8_t, 16> m{};
@@ -183,14 +191,21 @@ struct BmpReader {
         return std::nullopt;
     }
 
+    bool runLengths() const { return h.compression == CompressionRle8 || h.compression == CompressionRle4; }
+
     std::optional<DecodeFailure> readRows() {
         const std::uint64_t width = static_cast<std::uint64_t>(h.width);
         const std::uint64_t height = static_cast<std::uint64_t>(h.height < 0 ? -h.height : h.height);
         if (request.maxPixels && width * height > request.maxPixels) return DecodeTooLarge;
         const std::uint64_t stride = (width * static_cast<std::uint64_t>(h.bits) + 31) / 32 * 4;
         if (request.maxLibraryBytes && stride + width * 4 > request.maxLibraryBytes) return DecodeTooLarge;
-        if (pixelsAt > size || stride * height > size - pixelsAt) return DecodeDamaged;  // a row missing
+        if (pixelsAt > size) return DecodeDamaged;
         if (std::fseek(file, static_cast<long>(pixelsAt), SEEK_SET) != 0) return DecodeDamaged;
+        if (runLengths()) {
+            const RunLengthLayout layout{static_cast<int>(width), static_cast<int>(height), h.bits, colors.data()};
+            return readRunLengths(file, layout, {layout.width, layout.height, 4, {}}, sink);
+        }
+        if (stride * height > size - pixelsAt) return DecodeDamaged;  // a row missing
         const bool indexed = h.bits <= 8;
         const bool alpha = h.masks.alpha != 0;
         std::vector<std::uint8_t> raw(stride), out(h.bits == 24 ? 0 : width * (indexed ? 1 : alpha ? 4 : 3));

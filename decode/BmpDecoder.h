@@ -14,8 +14,8 @@
 // row is read: a palette that runs into the pixels, pixels that start or
 // end past the file, a bit count that does not go with the compression are
 // damage. Rows are read in file order; a bottom-up file says so by its
-// orientation (4, mirrored top to bottom). Run-length compression is not
-// read (damaged).
+// orientation (4, mirrored top to bottom). RLE8 and RLE4 streams are read
+// by decode/BmpRunLengths, their unset pixels transparent.
 namespace decode {
 
 [[nodiscard]] std::optional<DecodeFailure> decodeBmp(std::FILE* file, const DecodeRequest& request, RowSink& sink);

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <memory>
 #include <new>
 
@@ -59,13 +58,9 @@ std::optional<DecodeFailure> decodePictureFile(const std::string& name, const De
     try {
         const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
         if (!file || !isRegularFile(file.get())) return DecodeCannotRead;
-        std::array<std::uint8_t, SignatureBytes> head{};
-        const std::size_t count = std::fread(head.data(), 1, head.size(), file.get());
-        if (std::ferror(file.get())) return DecodeCannotRead;
-        const std::optional<PictureForm> form = pictureFormOf(head.data(), count);
-        if (!form) return DecodeNotPicture;
-        std::rewind(file.get());
-        return decoderOf(*form)(file.get(), request, sink);
+        const FormOfFile found = pictureFormOfFile(file.get());
+        if (!found.form) return found.failure;
+        return decoderOf(*found.form)(file.get(), request, sink);
     } catch (const std::bad_alloc&) {
         return DecodeTooLarge;
     }

@@ -7,6 +7,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstring>
 #include <new>
@@ -83,6 +85,53 @@ std::uint64_t coefficientBytes(const jpeg_decompress_struct& info) {
     return bytes;
 }
 
+// Which coefficients of which components the scans read so far hold to
+// their last bit: a scan whose successive approximation ends at bit 0 (Al,
+// always 0 in a sequential scan) completes coefficients Ss..Se of each of
+// its components. A file cut cleanly between two scans decodes without a
+// complaint of the library, short of the later scans; this tells it from
+// one that lacks only its end marker.
+class ScanCoverage {
+public:
+    void add(const jpeg_decompress_struct& info) {
+        if (info.Al != 0 || info.Ss > info.Se) return;
+        const int last = std::min(info.Se, DCTSIZE2 - 1);
+        for (int i = 0; i < info.comps_in_scan; ++i) {
+            const int c = info.cur_comp_info[i]->component_index;
+            for (int k = info.Ss; k <= last; ++k) whole_[std::size_t(c)] |= std::uint64_t{1} << k;
+        }
+    }
+    bool complete(const jpeg_decompress_struct& info) const {
+        for (int c = 0; c < info.num_components; ++c)
+            if (whole_[std::size_t(c)] != ~std::uint64_t{0}) return false;
+        return true;
+    }
+
+private:
+    std::array<std::uint64_t, MAX_COMPONENTS> whole_{};
+};
+
+// A file of several scans is read whole before its rows (in the library's
+// buffered-image mode, which shows us each scan's header as it comes), then
+// shown as its last scan left it.
+bool readEveryScan(jpeg_decompress_struct& info, ScanCoverage& coverage) {
+    for (;;) {
+        switch (jpeg_consume_input(&info)) {
+        case JPEG_REACHED_SOS: coverage.add(info); break;
+        case JPEG_REACHED_EOI: return jpeg_start_output(&info, info.input_scan_number) == TRUE;
+        case JPEG_SUSPENDED: return false;
+        default: break;
+        }
+    }
+}
+
+// The file ended before its end marker: harmless when nothing the picture
+// needs was missing. A single scan cut short says so by its coded data
+// (a damage warning); a file of several must hold every coefficient whole.
+bool endedWhole(const jpeg_decompress_struct& info, const JpegError& error, bool manyScans, const ScanCoverage& coverage) {
+    return !error.endedEarly || !manyScans || coverage.complete(info);
+}
+
 // A CMYK pixel to RGB; Adobe's files store the inks inverted.
 void cmykToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, int width, bool inverted) {
     for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
@@ -108,6 +157,9 @@ std::optional<DecodeFailure> readJpeg(Decompress& d, JpegError& error, std::FILE
     if (request.maxPixels && std::uint64_t(width) * std::uint64_t(height) > request.maxPixels) return DecodeTooLarge;
     const bool manyScans = jpeg_has_multiple_scans(&info);
     if (manyScans && request.maxLibraryBytes && coefficientBytes(info) > request.maxLibraryBytes) return DecodeTooLarge;
+    ScanCoverage coverage;
+    coverage.add(info);  // the first scan, whose header the library has just read
+    info.buffered_image = manyScans;
     const int orientation = orientationOf(info);
     const int factor = jpegReduction(width, height, orientation, request);
     info.scale_num = 1;
@@ -124,7 +176,8 @@ std::optional<DecodeFailure> readJpeg(Decompress& d, JpegError& error, std::FILE
     scanline.resize(std::size_t(outWidth) * std::size_t(info.output_components));
     if (cmyk) converted.resize(std::size_t(outWidth) * 3);
     jpeg_start_decompress(&info);
-    if (error.damaged || (manyScans && error.endedEarly)) return DecodeDamaged;
+    if (manyScans && !readEveryScan(info, coverage)) return DecodeDamaged;
+    if (error.damaged || !endedWhole(info, error, manyScans, coverage)) return DecodeDamaged;
     PictureShape shape{keptWidth, keptHeight, orientation, {}};
     sink.begin(shape);
     const bool inverted = info.saw_Adobe_marker;
@@ -144,7 +197,7 @@ std::optional<DecodeFailure> readJpeg(Decompress& d, JpegError& error, std::FILE
         JSAMPROW row = scanline.data();
         if (jpeg_read_scanlines(&info, &row, 1) != 1) return DecodeDamaged;
     }
-    if (error.damaged || (manyScans && error.endedEarly)) return DecodeDamaged;
+    if (error.damaged || !endedWhole(info, error, manyScans, coverage)) return DecodeDamaged;
     return std::nullopt;
 }
 

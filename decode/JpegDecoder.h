@@ -14,10 +14,12 @@
 // are left out, so every pixel handed on is exactly a block's average. A
 // file of more than one scan (progressive) keeps every coefficient of the
 // picture in the library: that memory is computed from the header and
-// checked against the limit before anything is allocated. Every warning of
+// checked against the limit before anything is allocated; such a file is
+// read whole before its first row. Every warning of
 // corrupt or missing data is a damaged picture, except bytes between
-// segments and a single-scan file ending without only its end marker, which
-// lose nothing. Grey stays grey, CMYK (Adobe's inverted one too) becomes
+// segments and a file that lacks only its end marker after complete scans
+// (every coefficient of every component to its last bit, baseline,
+// progressive or in separate sequential scans), which lose nothing. Grey stays grey, CMYK (Adobe's inverted one too) becomes
 // RGB; the orientation is the EXIF segment's.
 namespace decode {
 

@@ -5,7 +5,8 @@
 // stand: 1 as stored, 2 mirrored left to right, 3 half a turn, 4 mirrored top
 // to bottom, 5 mirrored along the main diagonal, 6 a quarter turn clockwise,
 // 7 mirrored along the other diagonal, 8 a quarter turn anticlockwise.
-// Anything else reads as 1.
+// Anything else reads as 1. The one place these rules are written: the cell
+// sums, the preview and the decoders that reduce all read them here.
 namespace decode {
 
 struct PixelAt {
@@ -27,20 +28,19 @@ constexpr PictureSize uprightSize(PictureSize stored, int orientation) {
     return swapsSides(orientation) ? PictureSize{stored.height, stored.width} : stored;
 }
 
+// Which stored axis runs backwards in the upright picture.
+constexpr bool storedColumnsReversed(int orientation) {
+    return orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+}
+constexpr bool storedRowsReversed(int orientation) {
+    return orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
+}
+
 // `at` is a pixel of the stored picture, `stored` its size.
 constexpr PixelAt uprightPixel(PixelAt at, PictureSize stored, int orientation) {
-    const int right = stored.width - 1 - at.x;  // the column counted from the other side
-    const int bottom = stored.height - 1 - at.y;
-    switch (orientation) {
-    case 2: return {right, at.y};
-    case 3: return {right, bottom};
-    case 4: return {at.x, bottom};
-    case 5: return {at.y, at.x};
-    case 6: return {bottom, at.x};
-    case 7: return {bottom, right};
-    case 8: return {at.y, right};
-    default: return at;
-    }
+    const int x = storedColumnsReversed(orientation) ? stored.width - 1 - at.x : at.x;
+    const int y = storedRowsReversed(orientation) ? stored.height - 1 - at.y : at.y;
+    return swapsSides(orientation) ? PixelAt{y, x} : PixelAt{x, y};
 }
 
 }  // namespace decode

@@ -43,4 +43,14 @@ std::optional<PictureForm> pictureFormOf(const std::uint8_t* bytes, std::size_t 
     return std::nullopt;
 }
 
+FormOfFile pictureFormOfFile(std::FILE* file) {
+    std::uint8_t head[SignatureBytes]{};
+    if (std::fseek(file, 0, SEEK_SET) != 0) return {std::nullopt, DecodeCannotRead};
+    const std::size_t count = std::fread(head, 1, sizeof head, file);
+    if (std::ferror(file) || std::fseek(file, 0, SEEK_SET) != 0) return {std::nullopt, DecodeCannotRead};
+    const std::optional<PictureForm> form = pictureFormOf(head, count);
+    if (!form) return {std::nullopt, DecodeNotPicture};
+    return {form, std::nullopt};
+}
+
 }  // namespace decode

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "decode/ImageRows.h"
 #include "decode/Orientation.h"
 #include "decode/RowPixels.h"
 #include "imaging/ColorSpaces.h"
@@ -74,6 +75,13 @@ const imaging::ReducedCopy& PreviewSink::copy() {
         }
     }
     return copy_;
+}
+
+imaging::ReducedCopy reducedCopyOf(const imaging::Srgb8Image& image) {
+    if (image.width <= 0 || image.height <= 0) return {};
+    PreviewSink sink;
+    handOnImage(image, sink);
+    return sink.copy();
 }
 
 }  // namespace decode

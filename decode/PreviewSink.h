@@ -8,11 +8,12 @@
 #include "imaging/ReducedCopy.h"
 #include "imaging/Srgb8Image.h"
 
-// A reduced, upright copy of a picture for the import dialog's live
-// preview: whole blocks of factor x factor source pixels averaged in linear
-// light, at least 8 x 8 pixels a cell kept, at most MostPixels in all. The
-// import itself is decoded again into the cell sums, so the preview's
-// reduction never reaches the cells imported.
+// The one reduced, upright copy of a picture for the import dialog's live
+// preview, of a file's rows or of a picture in memory: whole blocks of
+// factor x factor source pixels averaged in linear light, at least 8 x 8
+// pixels a cell kept, at most MostPixels in all. The import itself then
+// converts the whole picture, so the preview's reduction never reaches the
+// cells imported.
 namespace decode {
 
 class PreviewSink : public RowSink {
@@ -22,8 +23,7 @@ public:
     void begin(const PictureShape& shape) override;
     void row(int y, const RowSamples& row) override;
 
-    // The copy, once every row has come: RGBA, straight alpha, as
-    // imaging::reducedCopy makes it of a picture in memory.
+    // The copy, once every row has come: RGBA, straight alpha.
     const imaging::ReducedCopy& copy();
     imaging::Srgb8Image pixels() { return copy().view(); }  // valid while this sink lives
     int factor() const { return factor_; }
@@ -46,5 +46,8 @@ private:
     std::vector<float> table16_;
     imaging::IndexedTable indexed_;
 };
+
+// The preview's copy of a picture in memory (a pasted one).
+imaging::ReducedCopy reducedCopyOf(const imaging::Srgb8Image& image);
 
 }  // namespace decode

@@ -21,6 +21,9 @@ void withRowPixels(const RowSamples& row, const std::uint16_t* t8, const float* 
     constexpr ChannelOffsets Rgb{3, 0, 1, 2, -1};
     constexpr ChannelOffsets Rgba{4, 0, 1, 2, 3};
     constexpr ChannelOffsets Bgr{3, 2, 1, 0, -1};
+    constexpr ChannelOffsets Rgbx{4, 0, 1, 2, -1};
+    constexpr ChannelOffsets Bgrx{4, 2, 1, 0, -1};
+    constexpr ChannelOffsets Bgra{4, 2, 1, 0, 3};
     const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
     const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
     switch (row.layout) {
@@ -29,6 +32,9 @@ void withRowPixels(const RowSamples& row, const std::uint16_t* t8, const float* 
     case SamplesRgb8: return use(Bytes8Pixels<3, false>{bytes, Rgb, t8});
     case SamplesBgr8: return use(Bytes8Pixels<3, false>{bytes, Bgr, t8});
     case SamplesRgba8: return use(Bytes8Pixels<4, true>{bytes, Rgba, t8});
+    case SamplesRgbx8: return use(Bytes8Pixels<4, false>{bytes, Rgbx, t8});
+    case SamplesBgrx8: return use(Bytes8Pixels<4, false>{bytes, Bgrx, t8});
+    case SamplesBgra8: return use(Bytes8Pixels<4, true>{bytes, Bgra, t8});
     case SamplesIndexed8: return use(IndexedPixels{bytes, indexed});
     case SamplesGrey16: return use(Samples16Pixels<1, false>{shorts, Grey, t16});
     case SamplesGreyAlpha16: return use(Samples16Pixels<2, true>{shorts, GreyAlpha, t16});

@@ -22,6 +22,11 @@ enum SampleLayout {
     SamplesRgb16,
     SamplesRgba16,
     SamplesBgr8,  // B G R, as BMP stores it, so its rows need no copy
+    // The other layouts of a picture in memory (imaging::PixelLayout), so
+    // that its rows need no copy either.
+    SamplesRgbx8,  // R G B, one byte unused
+    SamplesBgrx8,  // B G R, one byte unused
+    SamplesBgra8,  // B G R A
 };
 
 constexpr bool isSixteenBit(SampleLayout layout) {

@@ -4,66 +4,27 @@
 #include <webp/demux.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "decode/Exif.h"
 #include "decode/Orientation.h"
-#include "decode/WebpAnimationDecoder.h"
+#include "decode/WebpCanvas.h"
+#include "decode/WebpFile.h"
 
 namespace decode {
 
 namespace {
 
-// The RIFF header every WebP file starts with:
-//   0  4 bytes  "RIFF"
-//   4  4 bytes  little-endian size of the rest of the file
-//   8  4 bytes  "WEBP"
-constexpr std::size_t RiffHeaderSize = 12;
-constexpr std::size_t RiffSizeLeavesOut = 8;  // "RIFF" and the size itself
-
 // What libwebp holds besides its output, per pixel of the stored picture: a
 // lossless picture is decoded whole into 32-bit pixels, a lossy one's alpha
-// plane whole into bytes; an animation keeps two RGBA canvases and a frame.
+// plane whole into bytes; an animation takes its RGBA canvas and at most as
+// much again for the frame drawn on it (WebpCanvas.h).
 constexpr std::uint64_t LosslessBytesPerPixel = 4;
 constexpr std::uint64_t AlphaPlaneBytesPerPixel = 1;
-constexpr std::uint64_t AnimationBytesPerPixel = 3 * 4;
+constexpr std::uint64_t AnimationBytesPerPixel = 2 * 4;
 constexpr int LosslessFormat = 2;  // WebPBitstreamFeatures::format
-
-std::uint32_t littleEndian32(const std::uint8_t* b) {
-    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
-}
-
-std::optional<long> fileSize(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
-    const long size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) return std::nullopt;
-    return size;
-}
-
-// The file's bytes up to the end its RIFF header states; trailing bytes are
-// not read. A file shorter than it says is cut.
-std::optional<DecodeFailure> readWhole(std::FILE* file, const DecodeRequest& request, std::vector<std::uint8_t>& bytes) {
-    const std::optional<long> size = fileSize(file);
-    if (!size) return DecodeCannotRead;
-    std::uint8_t header[RiffHeaderSize];
-    if (std::fread(header, 1, RiffHeaderSize, file) != RiffHeaderSize) return DecodeNotPicture;
-    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WEBP", 4) != 0) return DecodeNotPicture;
-    const std::uint64_t stated = std::uint64_t{littleEndian32(header + 4)} + RiffSizeLeavesOut;
-    if (stated < RiffHeaderSize || stated > static_cast<std::uint64_t>(*size)) return DecodeDamaged;
-    if (request.maxLibraryBytes != 0 && stated > request.maxLibraryBytes) return DecodeTooLarge;
-    bytes.resize(static_cast<std::size_t>(stated));
-    std::memcpy(bytes.data(), header, RiffHeaderSize);
-    const std::size_t rest = bytes.size() - RiffHeaderSize;
-    if (std::fread(bytes.data() + RiffHeaderSize, 1, rest, file) != rest) return DecodeCannotRead;
-    return std::nullopt;
-}
-
-struct DemuxDeleter {
-    void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
-};
 
 // The orientation its EXIF chunk gives, 1 without one.
 int orientationOf(const WebPDemuxer* demux) {
@@ -81,17 +42,14 @@ void handOn(const std::uint8_t* rows, int stride, bool alpha, int height, RowSin
 }
 
 std::optional<DecodeFailure> decodeAnimated(const WebPData& data, PictureShape shape, RowSink& sink) {
-    const WebpAnimation decoder = openWebpAnimation(data);
-    if (!decoder) return DecodeDamaged;
-    WebPAnimInfo info;
-    if (!WebPAnimDecoderGetInfo(decoder.get(), &info) || info.frame_count == 0) return DecodeDamaged;
-    std::uint8_t* canvas = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) return DecodeDamaged;
-    shape.width = static_cast<int>(info.canvas_width);
-    shape.height = static_cast<int>(info.canvas_height);
+    WebpCanvas canvas(data);
+    if (auto failure = canvas.failure()) return failure;
+    WebpCanvas::Composed first;
+    if (auto failure = canvas.composeNext(first)) return failure;
+    shape.width = canvas.width();
+    shape.height = canvas.height();
     sink.begin(shape);
-    handOn(canvas, shape.width * 4, true, shape.height, sink);
+    handOn(canvas.pixels(), shape.width * 4, true, shape.height, sink);
     return std::nullopt;
 }
 
@@ -137,7 +95,7 @@ std::optional<DecodeFailure> decodeBytes(const WebPData& data, const DecodeReque
     if (WebPGetFeatures(data.bytes, data.size, &features) != VP8_STATUS_OK) return DecodeDamaged;
     const std::uint64_t pixels = std::uint64_t(features.width) * std::uint64_t(features.height);
     if (request.maxPixels != 0 && pixels > request.maxPixels) return DecodeTooLarge;
-    const std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(WebPDemux(&data));
+    const WebpDemux demux = openWebpDemux(data);
     if (!demux) return DecodeDamaged;
     PictureShape shape;
     shape.orientation = orientationOf(demux.get());
@@ -160,7 +118,7 @@ int webpReduction(int width, int height, int orientation, const DecodeRequest& r
 std::optional<DecodeFailure> decodeWebp(std::FILE* file, const DecodeRequest& request, RowSink& sink) {
     try {
         std::vector<std::uint8_t> bytes;
-        if (auto failure = readWhole(file, request, bytes)) return failure;
+        if (auto failure = readWebpFile(file, request.maxLibraryBytes, bytes)) return failure;
         return decodeBytes({bytes.data(), bytes.size()}, request, sink);
     } catch (const std::bad_alloc&) {
         return DecodeTooLarge;

@@ -7,8 +7,8 @@
 #include "decode/DecodeRequest.h"
 #include "decode/RowSink.h"
 
-// WebP through libwebp. The file is read whole (its RIFF header states its
-// size, checked against the file and the limits first); the orientation
+// A still WebP through libwebp. The file is read whole by the one WebP
+// opener (WebpFile.h), checked against the limits first; the orientation
 // comes from its EXIF chunk. A still picture is decoded scaled by libwebp
 // when the request allows, by the largest of 1/2, 1/4, 1/8 that keeps the
 // upright picture at least its minimum size (as the JPEG DCT reduces), else

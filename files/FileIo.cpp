@@ -39,6 +39,13 @@ namespace {
 
 using ByteSpan = std::span<const std::uint8_t>;
 
+// The new bytes of a save: a fill that writes them from the file's first
+// byte on, and their size where it is known beforehand (0 for a stream).
+struct Content {
+    const FileFill& fill;
+    std::size_t knownSize;
+};
+
 bool fail(int error) {
     errno = error;
     return false;
@@ -139,6 +146,11 @@ bool writeAndSync(int fd, ByteSpan bytes) {
     return writeAll(fd, bytes, done) && ::fsync(fd) == 0;
 }
 
+bool fillAndSync(int fd, const Content& content) {
+    std::size_t done = 0;
+    return content.fill(fd, done) && ::fsync(fd) == 0;
+}
+
 bool readAll(int fd, std::span<std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -167,9 +179,9 @@ bool renameInto(SideFile& temp, const std::string& path) {
 
 // A name nothing has yet: created by the kernel's usual rules (umask, the
 // folder's group and default ACL), filled, then given the name.
-bool createNew(const std::string& path, ByteSpan bytes) {
+bool createNew(const std::string& path, const Content& content) {
     SideFile temp(path, "new", 0666);
-    return temp && writeAndSync(temp.fd(), bytes) && renameInto(temp, path);
+    return temp && fillAndSync(temp.fd(), content) && renameInto(temp, path);
 }
 
 bool hasExtendedAttributes(const std::string& path) { return ::llistxattr(path.c_str(), nullptr, 0) > 0; }
@@ -193,14 +205,14 @@ enum Replacement { ReplacementDone, ReplacementNotPossible, ReplacementFailed };
 // Not possible, with the file untouched, where the new one would differ or
 // cannot take the name. We may take our own file's owner only, or any as
 // root: either way we may write the file, so replacing it grants nothing.
-Replacement replaceKeepingOwner(const std::string& path, const struct stat& old, ByteSpan bytes) {
+Replacement replaceKeepingOwner(const std::string& path, const struct stat& old, const Content& content) {
     if (old.st_nlink != 1 || hasExtendedAttributes(path)) return ReplacementNotPossible;
     SideFile temp(path, "new", 0600);
     // An attribute on the new file is one the folder gave it: an access list.
     if (!temp || ::flistxattr(temp.fd(), nullptr, 0) > 0 || ::fchown(temp.fd(), old.st_uid, old.st_gid) != 0)
         return ReplacementNotPossible;
     std::size_t done = 0;
-    if (!writeAll(temp.fd(), bytes, done)) return ReplacementFailed;
+    if (!content.fill(temp.fd(), done)) return ReplacementFailed;
     // The mode after the owner and the bytes, which may both clear set-id bits.
     if (::fchmod(temp.fd(), old.st_mode & 07777) != 0 || !sameOwnerAndMode(temp.fd(), old)) return ReplacementNotPossible;
     if (::fsync(temp.fd()) != 0) return ReplacementFailed;
@@ -209,17 +221,21 @@ Replacement replaceKeepingOwner(const std::string& path, const struct stat& old,
 
 // Overwrites from the start, cuts to the new length and syncs. changed tells
 // how many leading old bytes may now differ.
-bool overwrite(int fd, ByteSpan bytes, const struct stat& old, std::size_t& changed) {
+bool overwrite(int fd, const Content& content, const struct stat& old, std::size_t& changed) {
     changed = 0;
     const auto oldSize = static_cast<std::size_t>(old.st_size);
-    const auto newSize = static_cast<off_t>(bytes.size());
+    const auto knownSize = static_cast<off_t>(content.knownSize);
     // Claim the extra room first, so that a full disk or a size limit most
     // often shows before any old byte changed.
-    if (newSize > old.st_size && ::fallocate(fd, 0, old.st_size, newSize - old.st_size) != 0 && errno != EOPNOTSUPP &&
+    if (knownSize > old.st_size && ::fallocate(fd, 0, old.st_size, knownSize - old.st_size) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
         return false;
-    if (!writeAll(fd, bytes, changed)) return false;
-    if (::ftruncate(fd, newSize) != 0) return false;
+    std::size_t written = 0;
+    const bool filled = content.fill(fd, written);
+    // A stream says how far it got: every old byte up to there may differ.
+    changed = written;
+    if (!filled) return false;
+    if (::ftruncate(fd, static_cast<off_t>(written)) != 0) return false;
     changed = std::max(changed, oldSize);
     giveBackMode(fd, old.st_mode);
     return ::fsync(fd) == 0;
@@ -251,7 +267,7 @@ void copyBeside(std::optional<SideFile>& copy, const std::string& path, const st
     else copy.reset();
 }
 
-bool writeInPlace(const std::string& path, const struct stat& old, ByteSpan bytes) {
+bool writeInPlace(const std::string& path, const struct stat& old, const Content& content) {
     const Descriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     struct stat now {};
     if (!file || ::fstat(file.get(), &now) != 0) return false;
@@ -262,7 +278,7 @@ bool writeInPlace(const std::string& path, const struct stat& old, ByteSpan byte
     std::optional<SideFile> backup;
     copyBeside(backup, path, now, oldBytes);
     std::size_t changed = 0;
-    if (overwrite(file.get(), bytes, now, changed)) return true;
+    if (overwrite(file.get(), content, now, changed)) return true;
     const ErrnoKept kept;  // the write's reason, not the restore's
     if (!restore(file.get(), oldBytes, now.st_mode, changed) && backup) backup->keep();
     return false;
@@ -280,28 +296,28 @@ std::optional<std::string> pathOf(const std::string& name, const struct stat& fo
 }
 
 // fd is open on the file that name reaches.
-bool writeExisting(const std::string& name, int fd, ByteSpan bytes) {
+bool writeExisting(const std::string& name, int fd, const Content& content) {
     struct stat found {};
     if (::fstat(fd, &found) != 0) return false;
     if (!S_ISREG(found.st_mode)) return fail(S_ISDIR(found.st_mode) ? EISDIR : WriteNotRegularFile);
     if ((found.st_mode & S_IWUSR) == 0) return fail(EACCES);  // read-only, even for root
     const auto path = pathOf(name, found);
     if (!path) return false;
-    switch (replaceKeepingOwner(*path, found, bytes)) {
+    switch (replaceKeepingOwner(*path, found, content)) {
         case ReplacementDone: return true;
         case ReplacementFailed: return false;
         case ReplacementNotPossible: break;
     }
-    return writeInPlace(*path, found, bytes);
+    return writeInPlace(*path, found, content);
 }
 
 // A link to a missing file: the kernel creates that file, by its rules for
 // following links, as a plain save would; it is removed again on failure.
-bool createThroughLink(const std::string& name, ByteSpan bytes) {
+bool createThroughLink(const std::string& name, const Content& content) {
     const Descriptor created(::open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
     struct stat found {};
     if (!created || ::fstat(created.get(), &found) != 0) return false;
-    if (writeExisting(name, created.get(), bytes)) return true;
+    if (writeExisting(name, created.get(), content)) return true;
     const ErrnoKept kept;
     const auto path = pathOf(name, found);
     if (path && found.st_size == 0) ::unlink(path->c_str());
@@ -339,15 +355,26 @@ PictureFileRead readPictureFile(const std::string& name) {
     return {bytes, {}};
 }
 
-WriteResult writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes) {
+namespace {
+
+WriteResult writeContent(const std::string& name, const Content& content) {
     const auto outcome = [](bool written) { return written ? WriteResult{} : WriteResult{errno != 0 ? errno : EIO}; };
     errno = 0;
     // The kernel follows links, by its own rules; a loop fails here.
     const Descriptor found(::open(name.c_str(), O_PATH | O_CLOEXEC));
-    if (found) return outcome(writeExisting(name, found.get(), bytes));
+    if (found) return outcome(writeExisting(name, found.get(), content));
     if (errno != ENOENT) return outcome(false);
-    return outcome(isLink(name) ? createThroughLink(name, bytes) : createNew(name, bytes));
+    return outcome(isLink(name) ? createThroughLink(name, content) : createNew(name, content));
 }
+
+}  // namespace
+
+WriteResult writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes) {
+    const FileFill fill = [bytes](int fd, std::size_t& written) { return writeAll(fd, bytes, written); };
+    return writeContent(name, {fill, bytes.size()});
+}
+
+WriteResult writeFileSafely(const std::string& name, const FileFill& fill) { return writeContent(name, {fill, 0}); }
 
 std::string writeFailureReason(WriteResult result) {
     switch (result.error) {

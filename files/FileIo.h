@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +45,13 @@ std::string writeFailureReason(WriteResult result);
 // link is written through to the file it names (created if missing); a loop
 // of links fails.
 [[nodiscard]] WriteResult writeFileSafely(const std::string& name, std::span<const std::uint8_t> bytes);
+
+// The same for bytes too many to hold at once (a tape's sound): fill writes
+// them into the file open on fd from its first byte on, at any offsets
+// (pwrite), says how many bytes the file holds after it, and fails with
+// errno set. It may be called more than once; each call writes it all.
+using FileFill = std::function<bool(int fd, std::size_t& written)>;
+[[nodiscard]] WriteResult writeFileSafely(const std::string& name, const FileFill& fill);
 
 // A whole file of at most maxSize bytes, or the message that says why not:
 // "cannot read:" when it is missing, a folder or unreadable, tooLarge when

@@ -58,3 +58,9 @@ DefaultFile splitDefaultFile(const std::string& defaultFile) {
     if (!fitsAsName(split.name)) split.name.clear();
     return split;
 }
+
+std::string bareName(const std::string& name) {
+    const std::string own = name.substr(name.rfind('/') + 1);
+    const std::size_t dot = own.rfind('.');
+    return dot == std::string::npos || dot == 0 ? own : own.substr(0, dot);
+}

@@ -10,6 +10,10 @@ std::string asciiLowerCase(std::string text);
 // lower case; empty when that name has no dot.
 std::string lowerExtension(const std::string& name);
 
+// The file's own name (after its last "/") without its last dot and what
+// follows: "pic" for "out/pic.tzx".
+std::string bareName(const std::string& name);
+
 // The working directory, ending in the path separator.
 std::string workingDirectory();
 

@@ -82,11 +82,13 @@ const FileForm* outputFormNamed(std::string_view name) {
     return nullptr;
 }
 
-const FileForm& animationForm() {
-    static_assert(formsWith(FormAnimation) == 1, "one form holds animations");
+std::string tapeFormsText() {
+    std::vector<std::string> words;
     for (const FileForm& form : FileForms)
-        if (form.uses & FormAnimation) return form;
-    return FileForms[0];  // not reached
+        if (form.uses & FormAnimation) words.push_back("." + std::string(firstExtension(form)));
+    std::string text;
+    for (std::size_t k = 0; k < words.size(); ++k) text += (k == 0 ? "" : k + 1 == words.size() ? " or " : ", ") + words[k];
+    return text;
 }
 
 std::string pictureExtensions() {

@@ -21,8 +21,9 @@ enum FormUse : unsigned {
     FormImports = 4,         // Import reads it
     FormFrame = 8,           // it may be a frame of an animation tape
     FormConverterOnly = 16,  // only murava-convert writes it
-    FormAnimation = 32,      // an animation tape is written in it
+    FormAnimation = 32,      // a tape form: the animation tapes are written in it too
     FormVideo = 64,          // the converter reads every frame of it as a video
+    FormLibspectrum = 128,   // libspectrum writes or reads it: not in the page, where libspectrum is not built
 };
 
 struct FileForm {
@@ -35,6 +36,7 @@ struct FileForm {
     ImportForm importAs;          // what Import reads it as
     LoadFunction load;            // with FormOpens
     SaveFunction save;            // with FormSaves or FormConverterOnly
+    TapeWriter writeTape;         // with FormAnimation: writes a tape's blocks
     std::string_view mimeType;    // the desktop's name for it; empty where it has none
 };
 
@@ -45,23 +47,35 @@ inline constexpr unsigned FormOutput = FormSaves | FormConverterOnly;
 // dialog and of the converter's help; the Save dialog has its own order.
 inline constexpr FileForm FileForms[] = {
     {"mrv", "mrv", FormOpens | FormSaves | FormFrame, "mrv indexed(*.mrv)", "mrv indexed (*.mrv)", 0, ImportPicture,
-     loadIndexedFile, saveIndexedFile, "application/x-murava-mrv"},
+     loadIndexedFile, saveIndexedFile, nullptr, "application/x-murava-mrv"},
     {"atr", "atr", FormOpens | FormSaves | FormFrame, "ZX attributes(*.atr)", "ZX attributes(*.atr)", 1, ImportPicture,
-     loadAttributeFile, saveAttributeFile, "application/x-zx-attributes"},
+     loadAttributeFile, saveAttributeFile, nullptr, "application/x-zx-attributes"},
     {"png", "png", FormSaves | FormImports | FormFrame, "", "Portable Network Graphics(*.png)", 4, ImportPicture,
-     nullptr, savePngFile, "image/png"},
-    {"jpeg", "jpg jpeg", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, "image/jpeg"},
-    {"gif", "gif", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, "image/gif"},
-    {"bmp", "bmp", FormSaves | FormImports | FormFrame, "", "Bitmap image(*.bmp)", 3, ImportPicture, nullptr, saveBmpFile, "image/bmp"},
-    {"webp", "webp", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, "image/webp"},
-    {"tiff", "tif tiff", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, "image/tiff"},
+     nullptr, savePngFile, nullptr, "image/png"},
+    {"jpeg", "jpg jpeg", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/jpeg"},
+    {"gif", "gif", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/gif"},
+    {"bmp", "bmp", FormSaves | FormImports | FormFrame, "", "Bitmap image(*.bmp)", 3, ImportPicture, nullptr, saveBmpFile,
+     nullptr, "image/bmp"},
+    {"webp", "webp", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/webp"},
+    {"tiff", "tif tiff", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/tiff"},
     {"scr", "scr", FormSaves | FormImports | FormFrame, "ZX 6912 screen(*.scr)", "ZX 6912 screen(*.scr)", 2, ImportScreen,
-     nullptr, saveScreenFile, ""},
+     nullptr, saveScreenFile, nullptr, ""},
     {"tap", "tap", FormSaves | FormImports | FormFrame | FormAnimation, "ZX tape(*.tap)", "ZX tape(*.tap)", 5, ImportTape, nullptr,
-     saveTapeFile, "application/x-spectrum-tap"},
-    {"video", "mp4 m4v mov mkv webm avi", FormVideo, "", "", -1, ImportPicture, nullptr, nullptr, ""},
-    {"asm", "asm", FormConverterOnly, "", "Assembler source(*.asm)", -1, ImportPicture, nullptr, saveAssemblerFile, "text/x-asm"},
-    {"h", "h", FormConverterOnly, "", "C header(*.h)", -1, ImportPicture, nullptr, saveCHeaderFile, "text/x-chdr"},
+     saveTapeFile, writeTapFile, "application/x-spectrum-tap"},
+    {"tzx", "tzx", FormSaves | FormImports | FormFrame | FormAnimation | FormLibspectrum, "ZX TZX tape(*.tzx)",
+     "ZX TZX tape(*.tzx)", 6, ImportTzx, nullptr, saveTzxFile, writeTzxFile, "application/x-spectrum-tzx"},
+    {"wav", "wav", FormSaves | FormAnimation | FormLibspectrum, "", "ZX tape as sound(*.wav)", 7, ImportPicture, nullptr,
+     saveWavFile, writeWavFile, ""},
+    {"z80", "z80", FormImports | FormFrame | FormLibspectrum, "ZX snapshot(*.z80)", "", -1, ImportZ80, nullptr, nullptr, nullptr,
+     "application/x-spectrum-z80"},
+    {"sna", "sna", FormImports | FormFrame | FormLibspectrum, "ZX snapshot(*.sna)", "", -1, ImportSna, nullptr, nullptr, nullptr,
+     "application/x-spectrum-sna"},
+    {"szx", "szx", FormImports | FormFrame | FormLibspectrum, "ZX snapshot(*.szx)", "", -1, ImportSzx, nullptr, nullptr, nullptr,
+     "application/x-spectrum-szx"},
+    {"video", "mp4 m4v mov mkv webm avi", FormVideo, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, ""},
+    {"asm", "asm", FormConverterOnly, "", "Assembler source(*.asm)", -1, ImportPicture, nullptr, saveAssemblerFile, nullptr,
+     "text/x-asm"},
+    {"h", "h", FormConverterOnly, "", "C header(*.h)", -1, ImportPicture, nullptr, saveCHeaderFile, nullptr, "text/x-chdr"},
 };
 
 // The group every picture form stands in, in the Import dialog and as --from's word.
@@ -137,8 +151,10 @@ const FileForm* formOfExtension(std::string_view extension, unsigned uses);
 const FileForm* inputFormNamed(std::string_view name, unsigned uses = FormInput);
 // The output form the converter calls name, or nullptr.
 const FileForm* outputFormNamed(std::string_view name);
-// The one form an animation is written in.
-const FileForm& animationForm();
+// Whether a form holds tapes, and so animations too.
+constexpr bool isTapeForm(const FileForm* form) { return form && (form->uses & FormAnimation); }
+// The tape forms' extensions, ".tap, .tzx or .wav".
+std::string tapeFormsText();
 
 // Every extension of the picture forms, in table order, one space between.
 std::string pictureExtensions();

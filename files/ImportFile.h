@@ -12,11 +12,15 @@
 struct Picture;
 
 // What an imported file holds: a picture to convert to the 72 mixes, or the
-// attributes of a ZX screen or tape.
+// attributes of a ZX screen, tape or snapshot.
 enum ImportForm {
-    ImportPicture,  // PNG, JPEG, GIF, BMP, WebP, TIFF: whatever the decoder finds inside
-    ImportScreen,   // a 6912-byte .scr
-    ImportTape,     // a .tap with a CODE block of 768 or 6912 bytes
+    ImportPicture,   // PNG, JPEG, GIF, BMP, WebP, TIFF: whatever the decoder finds inside
+    ImportScreen,    // a 6912-byte .scr
+    ImportTape,      // tapes (.tap, .tzx) with a CODE block of 768 or 6912 bytes
+    ImportTzx,
+    ImportZ80,       // snapshots (.z80, .sna, .szx): the screen they show
+    ImportSna,
+    ImportSzx,
 };
 
 // By lower-case extension without the dot, among the forms Import reads.
@@ -37,6 +41,8 @@ PictureCells importedCells(const std::string& name, const imaging::ImportOptions
 
 // The message the user sees for a picture that gave no pixels.
 FileMessage decodeFailureMessage(DecodeFailure failure, const std::string& name);
+// The same for a video ("damaged video:", "no video stream:"), with what was wrong.
+FileMessage videoFailureMessage(DecodeFailure failure, const std::string& name, std::string cause);
 
 // Every cell to its palette index 0..71 and that index's attribute.
 void setCellIndices(Picture& picture, const imaging::CellIndices& indices);

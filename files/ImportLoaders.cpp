@@ -2,12 +2,30 @@
 
 #include "files/FileIo.h"
 #include "formats/ScreenReader.h"
+#include "tape/SnapshotScreen.h"
 #include "tape/TapeReader.h"
 
 namespace {
 
-// Far more than any tape of a 48K machine holds.
+// Far more than any tape of a 48K machine holds, or any snapshot.
 constexpr std::size_t LargestTape = 16 * 1024 * 1024;
+constexpr std::size_t LargestSnapshot = 16 * 1024 * 1024;
+
+FileMessage damagedFile(const std::string& name) { return messageNaming("File format", "damaged file:", name); }
+FileMessage noScreenInFile(const std::string& name) { return messageNaming("File format", "no screen in file:", name); }
+
+// A .tzx, like the snapshots, is refused in the words of the field's files;
+// a .tap keeps its own.
+FileMessage tapeFailure(const TapeAttributes& tape, TapeForm form, const std::string& name) {
+    if (form == TapeFormTzx) return tape.result == TapeNoPicture ? noScreenInFile(name) : damagedFile(name);
+    switch (tape.result) {
+    case TapeBadChecksum: return messageNaming("File format", "bad checksum on tape:", name);
+    case TapeTruncated: return messageNaming("File format", "truncated tape:", name);
+    case TapeFound:
+    case TapeNoPicture: break;
+    }
+    return messageNaming("File format", "no attributes or screen on tape:", name);
+}
 
 std::optional<FileMessage> load(Picture& picture, const AttributesRead& read) {
     if (!read.attributes) return read.failure;
@@ -25,23 +43,34 @@ AttributesRead readScreenAttributes(const std::string& name) {
     return {std::nullopt, wrongSize};
 }
 
-AttributesRead readTapeAttributes(const std::string& name) {
+AttributesRead readTapeAttributes(const std::string& name, TapeForm form) {
     const WholeFileRead file = readWholeFile(name, LargestTape, messageNaming("File size", "tape too large:", name));
     if (!file.bytes) return {std::nullopt, file.failure};
-    const TapeAttributes tape = attributesOfTape(*file.bytes);
-    switch (tape.result) {
-    case TapeFound: return {tape.attributes, {}};
-    case TapeBadChecksum: return {std::nullopt, messageNaming("File format", "bad checksum on tape:", name)};
-    case TapeTruncated: return {std::nullopt, messageNaming("File format", "truncated tape:", name)};
-    case TapeNoPicture: break;
+    const TapeAttributes tape = attributesOfTape(*file.bytes, form);
+    if (tape.result == TapeFound) return {tape.attributes, {}};
+    return {std::nullopt, tapeFailure(tape, form, name)};
+}
+
+AttributesRead readSnapshotAttributes(const std::string& name, SnapshotForm form) {
+    const WholeFileRead file = readWholeFile(name, LargestSnapshot, messageNaming("File size", "snapshot too large:", name));
+    if (!file.bytes) return {std::nullopt, file.failure};
+    const SnapshotAttributes snapshot = attributesOfSnapshot(*file.bytes, form);
+    switch (snapshot.result) {
+    case SnapshotFound: return {snapshot.attributes, {}};
+    case SnapshotNoScreen: return {std::nullopt, noScreenInFile(name)};
+    case SnapshotDamaged: break;
     }
-    return {std::nullopt, messageNaming("File format", "no attributes or screen on tape:", name)};
+    return {std::nullopt, damagedFile(name)};
 }
 
 std::optional<FileMessage> loadScreenFile(Picture& picture, const std::string& name) {
     return load(picture, readScreenAttributes(name));
 }
 
-std::optional<FileMessage> loadTapeFile(Picture& picture, const std::string& name) {
-    return load(picture, readTapeAttributes(name));
+std::optional<FileMessage> loadTapeFile(Picture& picture, const std::string& name, TapeForm form) {
+    return load(picture, readTapeAttributes(name, form));
+}
+
+std::optional<FileMessage> loadSnapshotFile(Picture& picture, const std::string& name, SnapshotForm form) {
+    return load(picture, readSnapshotAttributes(name, form));
 }

@@ -5,7 +5,9 @@
 #include "formats/PictureCodec.h"
 #include "formats/PngFile.h"
 #include "formats/SourceCode.h"
+#include "files/FileNames.h"
 #include "tape/PictureTape.h"
+#include "tape/TapFile.h"
 
 WriteResult saveIndexedFile(const SaveSource& source, const std::string& name) {
     return writeFileSafely(name, encodeIndexed(source.picture));
@@ -19,9 +21,36 @@ WriteResult saveScreenFile(const SaveSource& source, const std::string& name) {
     return writeFileSafely(name, source.picture.screen);
 }
 
-WriteResult saveTapeFile(const SaveSource& source, const std::string& name) {
-    return writeFileSafely(name, buildTape(source.picture));
+namespace {
+
+WriteResult writeTape(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return {WriteEncodingFailed};  // libspectrum did not write it
+    return writeFileSafely(name, bytes);
 }
+
+}  // namespace
+
+WriteResult writeTapFile(const tapeblock::Blocks& blocks, const std::string& name, const TapeOptions&) {
+    return writeTape(name, tapBytes(blocks));
+}
+
+WriteResult writeTzxFile(const tapeblock::Blocks& blocks, const std::string& name, const TapeOptions& options) {
+    TapeLabel label = options.label;
+    if (label.title.empty()) label.title = bareName(name);
+    return writeTape(name, tzxBytes(blocks, label));
+}
+
+WriteResult writeWavFile(const tapeblock::Blocks& blocks, const std::string& name, const TapeOptions& options) {
+    return writeFileSafely(name, [&](int fd, std::size_t& written) { return wavfile::writeWav(blocks, options.rate, fd, written); });
+}
+
+template <TapeWriter write>
+WriteResult savePictureTape(const SaveSource& source, const std::string& name) {
+    return write(pictureTape(source.picture), name, source.tape);
+}
+template WriteResult savePictureTape<writeTapFile>(const SaveSource&, const std::string&);
+template WriteResult savePictureTape<writeTzxFile>(const SaveSource&, const std::string&);
+template WriteResult savePictureTape<writeWavFile>(const SaveSource&, const std::string&);
 
 WriteResult saveBmpFile(const SaveSource& source, const std::string& name) {
     return writeFileSafely(name, encodeBmp(source.renderImage));

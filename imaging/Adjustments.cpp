@@ -22,16 +22,6 @@ double adjustedEncoded(double encoded, const Adjustments& a) {
     return std::clamp(v, 0.0, 1.0);
 }
 
-LinearFixedTable adjustedLinearFixed(const Adjustments& a) {
-    const Adjustments perChannel{a.brightness, a.contrast, a.gamma, 1};
-    if (perChannel == Adjustments{}) return linearFixedOfSrgb8();
-    LinearFixedTable table{};
-    for (int v = 0; v < 256; ++v)
-        table[static_cast<std::size_t>(v)] =
-            static_cast<std::uint16_t>(std::lround(linearFromSrgb(adjustedEncoded(v / 255.0, a)) * LinearScale));
-    return table;
-}
-
 void saturateSum(double& red, double& green, double& blue, double limit, float saturation) {
     if (saturation == 1) return;
     const double grey = LumaRed * red + LumaGreen * green + LumaBlue * blue;

@@ -29,13 +29,8 @@ struct Adjustments {
     friend constexpr bool operator==(const Adjustments&, const Adjustments&) = default;
 };
 
-// Gamma first, then contrast, then brightness, clamped to 0..1, then decoded
-// to linear light in LinearScale units: the table linearFixedOfSrgb8 with
-// the three per-channel adjustments in it (exactly that table at neutral).
-using LinearFixedTable = std::array<std::uint16_t, 256>;
-LinearFixedTable adjustedLinearFixed(const Adjustments& adjustments);
-
-// The encoded value 0..1 after gamma, contrast and brightness.
+// The encoded value 0..1 after gamma, contrast and brightness, clamped to
+// 0..1 (imaging/LinearSamples folds it into the decode tables).
 double adjustedEncoded(double encoded, const Adjustments& adjustments);
 
 // The saturation step on a linear colour. `limit` is where each channel is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "imaging/Adjustments.h"
 #include "imaging/ColorSpaces.h"
@@ -48,10 +49,6 @@ void reverseAxis(int pixels, int cells, Span* spans, int* cellOf) {
     }
 }
 
-// Which stored axis runs backwards upright, for EXIF orientations 1..8.
-bool storedColumnsReversed(int orientation) { return orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8; }
-bool storedRowsReversed(int orientation) { return orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7; }
-
 // The most cells of one axis that one pixel lies in at once.
 int mostOpenAtOnce(const Span* spans, int cells) {
     int most = 0;
@@ -66,9 +63,8 @@ int mostOpenAtOnce(const Span* spans, int cells) {
 
 }  // namespace
 
-void CellSums::begin(int storedWidth, int storedHeight, int orientation, const Placement& placement) {
-    if (orientation < 1 || orientation > 8) orientation = 1;
-    swapped_ = orientation >= 5;
+void CellSums::begin(int storedWidth, int storedHeight, StoredAxes axes, const Placement& placement) {
+    swapped_ = axes.swapped;
     width_ = storedWidth;
     const int uprightWidth = swapped_ ? storedHeight : storedWidth;
     const int uprightHeight = swapped_ ? storedWidth : storedHeight;
@@ -85,14 +81,54 @@ void CellSums::begin(int storedWidth, int storedHeight, int orientation, const P
     std::copy_n(swapped_ ? rows.data() : columns.data(), alongCount_, along_.data());
     std::copy_n(swapped_ ? columns.data() : rows.data(), acrossCount_, across_.data());
     for (int i = 0; i < MaxCells; ++i) alongCell_[static_cast<std::size_t>(i)] = acrossCell_[static_cast<std::size_t>(i)] = i;
-    if (storedColumnsReversed(orientation)) reverseAxis(storedWidth, alongCount_, along_.data(), alongCell_.data());
-    if (storedRowsReversed(orientation)) reverseAxis(storedHeight, acrossCount_, across_.data(), acrossCell_.data());
+    if (axes.columnsReversed) reverseAxis(storedWidth, alongCount_, along_.data(), alongCell_.data());
+    if (axes.rowsReversed) reverseAxis(storedHeight, acrossCount_, across_.data(), acrossCell_.data());
+    allAlong_ = along_;
+    allAcross_ = across_;
     cellArea_ = (placement.source.width / placement.grid.width) * (placement.source.height / placement.grid.height);
     nextAcross_ = 0;
     narrow_ = storedWidth <= NarrowWidth && mostOpenAtOnce(across_.data(), acrossCount_) <= 2;
     narrowRows_ = {};
     narrowWhole_ = {};
     cells_ = {};
+}
+
+namespace {
+
+// Keeps the spans that meet pixels first..last; empties the others.
+bool keepMeeting(std::array<Span, zx::Columns>& spans, int count, int first, int last) {
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        Span& s = spans[static_cast<std::size_t>(i)];
+        if (s.empty() || s.last < first || s.first > last) s = Span{};
+        else any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+CellSums::RowSpan CellSums::reopen(const PixelArea& changed) {
+    along_ = allAlong_;
+    across_ = allAcross_;
+    const bool any = !changed.empty() &&
+                     keepMeeting(along_, alongCount_, changed.left, changed.left + changed.width - 1) &&
+                     keepMeeting(across_, acrossCount_, changed.top, changed.top + changed.height - 1);
+    RowSpan rows;
+    if (!any) return rows;
+    rows.first = std::numeric_limits<int>::max();
+    for (int i = 0; i < acrossCount_; ++i) {
+        const Span& a = across_[static_cast<std::size_t>(i)];
+        if (a.empty()) continue;
+        rows.first = std::min(rows.first, a.first);
+        rows.end = std::max(rows.end, a.last + 1);
+        for (int j = 0; j < alongCount_; ++j)
+            if (!along_[static_cast<std::size_t>(j)].empty()) cells_[cellOf(i, j)] = Sums{};
+    }
+    nextAcross_ = 0;
+    narrowRows_ = {};
+    narrowWhole_ = {};
+    return rows;
 }
 
 std::size_t CellSums::cellOf(int acrossIndex, int alongIndex) const {

@@ -6,12 +6,14 @@
 
 #include "imaging/CellAverages.h"
 #include "imaging/Fit.h"
+#include "imaging/PixelArea.h"
 #include "model/ZxScreen.h"
 
 // Step 2 of import, fed one source row at a time: the sums of linear light
 // over every cell, so no decoder needs to hold a whole picture. Rows come as
-// the file stores them; the EXIF orientation says how they stand upright,
-// and the placement is of the upright picture. The state is fixed in size:
+// the file stores them; StoredAxes says how they stand upright (from the
+// EXIF orientation, decode/Orientation.h), and the placement is of the
+// upright picture. The state is fixed in size:
 // nothing is allocated, whatever the picture.
 namespace imaging {
 
@@ -26,14 +28,31 @@ struct Span {
     double weightAt(int p) const { return p == first ? firstWeight : p == last ? lastWeight : 1.0; }
 };
 
+// How the stored rows and columns stand in the upright picture.
+struct StoredAxes {
+    bool swapped = false;          // stored rows are upright columns
+    bool columnsReversed = false;  // the stored columns (along a stored row) run backwards upright
+    bool rowsReversed = false;     // the stored rows run backwards upright
+};
+
 class CellSums {
 public:
-    // orientation: EXIF 1..8; anything else reads as 1.
-    void begin(int storedWidth, int storedHeight, int orientation, const Placement& placement);
+    void begin(int storedWidth, int storedHeight, StoredAxes axes, const Placement& placement);
 
     // Stored row y, each once, in increasing y; px reads its pixels (PixelReaders.h).
     template <typename Pixels>
     void addRow(int y, const Pixels& px);
+
+    // After a whole picture: only the cells that the stored pixels of
+    // `changed` lie in are summed afresh, from the rows in the span this
+    // gives (the rows handed on next, each once, in increasing y, with all
+    // their pixels); every other cell keeps its sums. The cells come out
+    // exactly as a whole pass over the new picture gives them, for a
+    // fraction of the work where little changed.
+    struct RowSpan {
+        int first = 0, end = 0;  // [first, end)
+    };
+    RowSpan reopen(const PixelArea& changed);
 
     // The part of a cell the picture leaves uncovered (pad bars) and
     // transparent pixels both show padLinear; the saturation adjustment,
@@ -75,6 +94,7 @@ private:
     std::size_t cellOf(int acrossIndex, int alongIndex) const;
 
     int width_ = 0;  // of the stored rows
+    std::array<Span, MaxCells> allAlong_{}, allAcross_{};  // every cell's spans, as begin() planned them
     int alongCount_ = 0, acrossCount_ = 0;
     std::array<Span, MaxCells> along_{}, across_{};   // in stored pixels, in stored order
     std::array<int, MaxCells> alongCell_{}, acrossCell_{};  // the upright column or row of each

@@ -14,15 +14,6 @@ double srgbFromLinear(double linear) {
     return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
 }
 
-const std::array<float, 256>& linearOfSrgb8() {
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> t{};
-        for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<float>(linearFromSrgb(v / 255.0));
-        return t;
-    }();
-    return table;
-}
-
 const std::array<std::uint16_t, 256>& linearFixedOfSrgb8() {
     static const std::array<std::uint16_t, 256> table = [] {
         std::array<std::uint16_t, 256> t{};
@@ -38,16 +29,9 @@ std::uint8_t srgb8FromLinear(float linear) {
     return static_cast<std::uint8_t>(std::lround(encoded * 255));
 }
 
-// Ottosson's reference: linear sRGB to cone-like LMS, a cube root, then to
-// lightness and the two opponent axes.
 Oklab oklabFromLinear(LinearRgb c) {
-    const float l = 0.4122214708f * c.red + 0.5363325363f * c.green + 0.0514459929f * c.blue;
-    const float m = 0.2119034982f * c.red + 0.6806995451f * c.green + 0.1073969566f * c.blue;
-    const float s = 0.0883024619f * c.red + 0.2817188376f * c.green + 0.6299787005f * c.blue;
-    const float l3 = std::cbrt(l), m3 = std::cbrt(m), s3 = std::cbrt(s);
-    return {0.2104542553f * l3 + 0.7936177850f * m3 - 0.0040720468f * s3,
-            1.9779984951f * l3 - 2.4285922050f * m3 + 0.4505937099f * s3,
-            0.0259040371f * l3 + 0.7827717662f * m3 - 0.8086757660f * s3};
+    const Lms lms = lmsFromLinear(c);
+    return oklabFromLmsRoots({std::cbrt(lms.l), std::cbrt(lms.m), std::cbrt(lms.s)});
 }
 
 float distanceSquared(Oklab x, Oklab y) {

@@ -2,31 +2,27 @@
 
 #include <algorithm>
 
-#include "imaging/CellAverages.h"
+#include "imaging/SearchedDither.h"
 
 namespace imaging {
 
-CellIndices convertPicture(const Srgb8Image& image, const ImportOptions& options) {
-    const int pad = std::clamp(options.padIndex, 0, palette::EntryCount - 1);
-    if (image.width <= 0 || image.height <= 0) {
-        CellIndices bars;
-        bars.fill(static_cast<std::uint8_t>(pad));
-        return bars;
-    }
-    const Placement placement = fitPicture(image.width, image.height, options.fit);
-    return matchAverages(averageCells(image, placement, padLinearOf(options), options.adjustments), options);
-}
+int padIndexOf(const ImportOptions& options) { return std::clamp(options.padIndex, 0, palette::EntryCount - 1); }
 
 LinearRgb padLinearOf(const ImportOptions& options) {
-    const int pad = std::clamp(options.padIndex, 0, palette::EntryCount - 1);
-    return mixColors(options.match).linear[static_cast<std::size_t>(pad)];
+    return mixColors(options.match).linear[static_cast<std::size_t>(padIndexOf(options))];
 }
 
-CellIndices matchAverages(const CellAverages& cells, const ImportOptions& options) {
-    const int pad = std::clamp(options.padIndex, 0, palette::EntryCount - 1);
+CellIndices matchAverages(const CellAverages& cells, const ImportOptions& options, HeldCells held) {
+    const int pad = padIndexOf(options);
     const MixColors& mixes = mixColors(options.match);
-    if (options.dither == DitherDiffuse) return diffuseCells(cells, mixes, pad, options.strength);
-    return matchCells(cells, mixes, pad);
+    const HeldChoice heldChoice{&mixes, held};
+    const MixChooser choose = held.previous ? heldChooser(heldChoice) : nearestChooser(mixes);
+    switch (options.dither) {
+    case DitherDiffuse: return diffuseCells(cells, mixes, pad, options.strength, choose);
+    case DitherSearch: return searchCells(cells, mixes, pad, options.strength, held);
+    case DitherNone: break;
+    }
+    return matchCells(cells, pad, choose);
 }
 
 }  // namespace imaging

@@ -18,16 +18,9 @@ void spread(std::array<Error, zx::CellCount>& errors, int x, int y, Error e, flo
     to.blue += e.blue * share;
 }
 
-int chooseNearest(Oklab want, std::size_t, const void* context) { return nearestMix(want, *static_cast<const MixColors*>(context)); }
-
 }  // namespace
 
-CellIndices diffuseCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength) {
-    return diffuseCellsChoosing(cells, mixes, padIndex, strength, {chooseNearest, &mixes});
-}
-
-CellIndices diffuseCellsChoosing(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength,
-                                 MixChooser chooser) {
+CellIndices diffuseCells(const CellAverages& cells, const MixColors& mixes, int padIndex, float strength, MixChooser chooser) {
     const float s = std::clamp(strength, 0.0f, 1.0f);
     CellIndices indices{};
     std::array<Error, zx::CellCount> errors{};

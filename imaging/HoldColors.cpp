@@ -12,12 +12,15 @@ int heldMix(Oklab want, const MixColors& mixes, int previous, float hold) {
     return kept <= best + hold ? previous : nearest;
 }
 
-CellIndices holdCells(const CellAverages& cells, const MixColors& mixes, int padIndex, const CellIndices& previous, float hold) {
-    CellIndices indices{};
-    for (std::size_t k = 0; k < zx::CellCount; ++k)
-        indices[k] = static_cast<std::uint8_t>(
-            cells.coverage[k] > 0 ? heldMix(oklabFromLinear(cells.linear[k]), mixes, previous[k], hold) : padIndex);
-    return indices;
+namespace {
+
+int chooseHeld(Oklab want, std::size_t cell, const void* context) {
+    const HeldChoice& c = *static_cast<const HeldChoice*>(context);
+    return heldMix(want, *c.mixes, (*c.held.previous)[cell], c.held.hold);
 }
+
+}  // namespace
+
+MixChooser heldChooser(const HeldChoice& context) { return {chooseHeld, &context}; }
 
 }  // namespace imaging

@@ -21,7 +21,21 @@ inline constexpr float DefaultHold = 0.015f;
 // than the nearest mix, else the nearest. previous < 0: none.
 int heldMix(Oklab want, const MixColors& mixes, int previous, float hold);
 
-// matchCells with every cell held against the frame before.
-CellIndices holdCells(const CellAverages& cells, const MixColors& mixes, int padIndex, const CellIndices& previous, float hold);
+// The cells of the frame before and the margin they are held by.
+struct HeldCells {
+    const CellIndices* previous = nullptr;  // null: no frame before, every cell chosen afresh
+    float hold = DefaultHold;
+    // The frame's cells as chosen afresh, where the caller has them already
+    // (a search compares against them rather than searching twice).
+    const CellIndices* own = nullptr;
+};
+
+// Every cell's choice held (heldMix) against held.previous. The context
+// lives in `context`, which must outlive the chooser.
+struct HeldChoice {
+    const MixColors* mixes;
+    HeldCells held;
+};
+MixChooser heldChooser(const HeldChoice& context);
 
 }  // namespace imaging

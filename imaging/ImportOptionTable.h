@@ -18,11 +18,17 @@ namespace imaging {
 struct ImportChoice {
     std::string_view name;
     std::string_view text;
+    std::string_view tip = {};  // the dialog's tooltip on it, if any
 };
 
 inline constexpr ImportChoice FitChoices[] = {{"crop", "Crop to fill"}, {"pad", "Pad"}, {"stretch", "Stretch"}};
 inline constexpr ImportChoice MatchChoices[] = {{"screen", "As a Spectrum shows it"}, {"display", "Display colours"}};
-inline constexpr ImportChoice DitherChoices[] = {{"none", "None"}, {"diffuse", "Error diffusion"}};
+inline constexpr ImportChoice DitherChoices[] = {
+    {"none", "None", "Every cell its nearest mix"},
+    {"diffuse", "Error diffusion", "Each cell passes what its mix misses on to the cells after it"},
+    {"search", "Search",
+     "The cells chosen together so that the picture looks best from a distance: slower, and nearer than diffusion"},
+};
 
 enum ImportField {
     ImportFit,
@@ -63,9 +69,9 @@ inline constexpr std::array<ImportOptionRow, 9> ImportOptionTable = {{
     {ImportMatch, ImportKindChoice, "match", "TERMS", "Match:", MatchChoices, 0, 0, 0, 0,
      "an image's cells to the mixes as a Spectrum shows them, or to their display colours"},
     {ImportDither, ImportKindChoice, "dither", "DITHER", "Dither:", DitherChoices, 0, 0, 0, 0,
-     "error diffusion over the cells of an image"},
+     "none, error diffusion, or a search for the cells whose blurred look is nearest the image's"},
     {ImportStrength, ImportKindNumber, "strength", "S", "Strength:", {}, 0, 1, 0.1, 2,
-     "the strength of the diffusion, 0..1"},
+     "the strength of the diffusion or the search, 0..1 (0: no dither)"},
     {ImportBrightness, ImportKindNumber, "brightness", "B", "Brightness:", {}, -1, 1, 0.05, 2,
      "added to an image's sRGB values, -1..1: above 0 lighter, below 0 darker"},
     {ImportContrast, ImportKindNumber, "contrast", "C", "Contrast:", {}, 0, 4, 0.05, 2,

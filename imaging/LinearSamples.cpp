@@ -13,16 +13,12 @@ double linearOfEncoded(double encoded, const SampleTransfer& transfer, const Adj
 }
 
 LinearTable8 linearTable8(const SampleTransfer& transfer, const Adjustments& adjustments) {
+    if (transfer == SampleTransfer{} && adjustments == Adjustments{}) return linearFixedOfSrgb8();
     LinearTable8 t{};
     for (int v = 0; v < 256; ++v)
         t[static_cast<std::size_t>(v)] =
             static_cast<std::uint16_t>(std::lround(linearOfEncoded(v / 255.0, transfer, adjustments) * LinearScale));
     return t;
-}
-
-const LinearTable8& srgbTable8() {
-    static const LinearTable8 table = linearTable8(SampleTransfer{});
-    return table;
 }
 
 std::vector<float> linearTable16(const SampleTransfer& transfer, const Adjustments& adjustments) {

@@ -25,12 +25,11 @@ struct SampleTransfer {
 // adjustments (Adjustments.h) on the encoded value.
 double linearOfEncoded(double encoded, const SampleTransfer& transfer, const Adjustments& adjustments = {});
 
-// All 256 values of an 8-bit sample, rounded to whole LinearScale units as
-// linearFixedOfSrgb8 is, so that sums of them are exact (for sRGB, exactly
-// adjustedLinearFixed's table).
+// All 256 values of an 8-bit sample, rounded to whole LinearScale units, so
+// that sums of them are exact; for sRGB without adjustments exactly
+// linearFixedOfSrgb8.
 using LinearTable8 = std::array<std::uint16_t, 256>;
 LinearTable8 linearTable8(const SampleTransfer& transfer, const Adjustments& adjustments = {});
-const LinearTable8& srgbTable8();  // the sRGB one without adjustments, built once
 
 // All 65536 values of a 16-bit sample, unrounded.
 std::vector<float> linearTable16(const SampleTransfer& transfer, const Adjustments& adjustments = {});

@@ -15,10 +15,19 @@ int nearestMix(Oklab color, const MixColors& mixes) {
     return best;
 }
 
-CellIndices matchCells(const CellAverages& cells, const MixColors& mixes, int padIndex) {
+namespace {
+
+int chooseNearest(Oklab want, std::size_t, const void* context) { return nearestMix(want, *static_cast<const MixColors*>(context)); }
+
+}  // namespace
+
+MixChooser nearestChooser(const MixColors& mixes) { return {chooseNearest, &mixes}; }
+
+CellIndices matchCells(const CellAverages& cells, int padIndex, MixChooser chooser) {
     CellIndices indices{};
     for (std::size_t k = 0; k < zx::CellCount; ++k)
-        indices[k] = static_cast<std::uint8_t>(cells.coverage[k] > 0 ? nearestMix(oklabFromLinear(cells.linear[k]), mixes) : padIndex);
+        indices[k] = static_cast<std::uint8_t>(
+            cells.coverage[k] > 0 ? chooser.choose(oklabFromLinear(cells.linear[k]), k, chooser.context) : padIndex);
     return indices;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "imaging/CellAverages.h"
@@ -14,8 +15,17 @@ using CellIndices = std::array<std::uint8_t, zx::CellCount>;
 // The nearest of the 72 mixes; of equally near ones the lowest index. Never 72.
 int nearestMix(Oklab color, const MixColors& mixes);
 
-// Every cell its nearest mix: the per-cell optimum. Cells the picture does
-// not touch at all (pad bars) take padIndex itself.
-CellIndices matchCells(const CellAverages& cells, const MixColors& mixes, int padIndex);
+// A choice of mix for what a cell asks for: the nearest, or one held
+// against the frame before (HoldColors.h).
+struct MixChooser {
+    int (*choose)(Oklab want, std::size_t cell, const void* context);
+    const void* context;
+};
+MixChooser nearestChooser(const MixColors& mixes);
+
+// Every cell the mix the chooser picks for its average: with nearestChooser
+// the per-cell optimum. Cells the picture does not touch at all (pad bars)
+// take padIndex itself.
+CellIndices matchCells(const CellAverages& cells, int padIndex, MixChooser chooser);
 
 }  // namespace imaging

@@ -9,7 +9,8 @@
 // every change of the import choices at once however large the picture:
 // each output pixel is the mean, in linear light and weighted by opacity,
 // of a square of source pixels. The few rows and columns past the last
-// whole square are left out.
+// whole square are left out. decode::PreviewSink makes it, of a file's rows
+// or of a picture in memory alike.
 namespace imaging {
 
 struct ReducedCopy {
@@ -17,11 +18,8 @@ struct ReducedCopy {
     int width = 0;
     int height = 0;
     int factor = 1;
-    Srgb8Image view() const;  // valid while this object lives
+    // Valid while this object lives.
+    Srgb8Image view() const { return {rgba.data(), width, height, static_cast<std::ptrdiff_t>(width) * 4, PixelRgba}; }
 };
-
-// The largest factor that keeps at least minimumWidth x minimumHeight
-// pixels (1 for a picture already that small).
-ReducedCopy reducedCopy(const Srgb8Image& image, int minimumWidth, int minimumHeight);
 
 }  // namespace imaging

@@ -25,7 +25,10 @@ void Picture::newPicture(int color) {
     std::fill_n(attributes(), zx::CellCount, palette::attributeOf(color));
 }
 
-void Picture::takeUndoSnapshot() { undoCells = cells; }
+void Picture::takeUndoSnapshot() {
+    undoCells = cells;
+    undoAvailable = true;
+}
 
 bool Picture::restoreUndo() {
     if (!undoAvailable) return false;

@@ -25,9 +25,12 @@ struct Picture {
     const std::uint8_t* attributes() const { return screen.data() + zx::AttributeStart; }
     int cellAt(int x, int y) const { return cells[zx::cellOffset(x, y)]; }
 
-    // Stores colour and its attribute in cell (x, y); ignores cells off the grid.
+    // Stores colour and its attribute in cell (x, y); ignores cells off the
+    // grid. Every tool writes the picture this way.
     void plotCell(int x, int y, int color);
     void newPicture(int color);
+    // Keeps the cells for one undo, which becomes available: taken just
+    // before a change that can be undone.
     void takeUndoSnapshot();
     [[nodiscard]] bool restoreUndo();  // false when nothing was pending
     void savePreview();

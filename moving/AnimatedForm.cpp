@@ -1,20 +1,28 @@
 #include "moving/AnimatedForm.h"
 
-#include <algorithm>
-#include <array>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
+#include "decode/PictureForm.h"
 #include "moving/GifAnimation.h"
 #include "moving/WebpAnimation.h"
 
 namespace moving {
 
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
 AnimatedForm animatedFormOf(const std::string& name) {
-    std::array<char, 12> head{};
-    std::ifstream in(name, std::ios::binary);
-    if (!in.read(head.data(), head.size())) return AnimatedNone;
-    if (std::equal(head.begin(), head.begin() + 4, "GIF8")) return AnimatedGif;
-    if (std::equal(head.begin(), head.begin() + 4, "RIFF") && std::equal(head.begin() + 8, head.end(), "WEBP")) return AnimatedWebp;
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
+    if (!file) return AnimatedNone;
+    const decode::FormOfFile found = decode::pictureFormOfFile(file.get());
+    if (found.form == decode::PictureGif) return AnimatedGif;
+    if (found.form == decode::PictureWebp) return AnimatedWebp;
     return AnimatedNone;
 }
 

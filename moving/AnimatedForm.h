@@ -2,13 +2,14 @@
 
 #include <string>
 
-// Which picture files move: a GIF or WebP, told by its first bytes, with
+// Which picture files move: a GIF or WebP, told by its first bytes in the
+// table of signatures the still import reads (decode/PictureForm), with
 // more than one frame.
 namespace moving {
 
 enum AnimatedForm { AnimatedNone, AnimatedGif, AnimatedWebp };
 
-// "GIF8", or "RIFF" size "WEBP"; AnimatedNone for anything else or a file that cannot be read.
+// A GIF or a WebP by its signature; AnimatedNone for anything else or a file that cannot be read.
 AnimatedForm animatedFormOf(const std::string& name);
 
 // The frames of a GIF or WebP, counted without decoding them; 0 when it is

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "imaging/PixelArea.h"
 #include "imaging/Srgb8Image.h"
 
 // How an animation or video decoder hands on its frames: what the clip is
@@ -10,14 +13,22 @@ namespace moving {
 
 // Seconds from the start of the clip over which a frame is on display: [start, end).
 struct FrameTime {
+    FrameTime() = default;
+    FrameTime(double from, double to, std::optional<imaging::PixelArea> area = std::nullopt)
+        : start(from), end(to), changed(area) {}
     double start = 0;
     double end = 0;
+    // In frame(): every pixel that differs from the frame handed on before,
+    // where the decoder knows it (an animation that draws a few pixels of a
+    // big canvas), so that only those are converted again; nullopt: any may.
+    std::optional<imaging::PixelArea> changed;
 };
 
 struct ClipInfo {
     int width = 0;                // of the frames handed on
     int height = 0;
     double framesPerSecond = 0;   // the source's own rate (of its most common delay where delays vary); 0 when unknown
+    double seconds = 0;           // how long the whole clip lasts, where the file says before its frames are read; 0 when unknown
 };
 
 enum FrameNeed {

@@ -6,13 +6,14 @@
 #include "decode/DecodeFailure.h"
 #include "moving/FrameSink.h"
 
-// Every frame of a GIF as a browser shows it: each image record drawn onto
-// the logical screen over what the one before left (its disposal method:
-// leave it, clear its rectangle to transparent, or restore what was under
-// it), transparent pixels showing what is below. A frame is on display for
-// its delay in hundredths of a second, where 0 and 1 mean 10 as in browsers.
-// Records are read one at a time; the canvas and the saved area are the only
-// pixel buffers.
+// Every frame of a GIF as a browser shows it, read by the one GIF reader
+// (decode/GifReader.h, which a still import's first frame comes from too):
+// each image drawn onto the logical screen over what the one before left
+// (its disposal method: leave it, clear its rectangle to transparent, or
+// restore what was under it), transparent pixels showing what is below. A
+// frame is on display for its delay in hundredths of a second. Records are
+// read one at a time; the canvas and the saved area are the only pixel
+// buffers.
 namespace moving {
 
 // The largest canvas of an animation we compose, in pixels: 64 MB of RGBA,

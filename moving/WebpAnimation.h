@@ -8,8 +8,9 @@
 
 // Every frame of an animated WebP (a still one is one frame) as libwebp's
 // animation decoder composes it on its canvas: blending, disposal and the
-// frames' durations in milliseconds. The file is read whole (libwebp's
-// demuxer needs it so); the canvas is the decoder's one buffer.
+// frames' durations in milliseconds. The file is read whole by the one WebP
+// opener (decode/WebpFile.h), as a still import reads it; the canvas is the
+// decoder's one buffer.
 namespace moving {
 
 // The number of frames, without decoding them; nullopt when damaged or not a WebP.

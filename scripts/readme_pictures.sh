@@ -4,7 +4,9 @@
 #   scripts/readme_pictures.sh [BUILD_DIR [OUT_DIR]]     (defaults: build, docs)
 #   window.png   the painter with an imported photograph
 #   import.png   the import dialog on a photograph
-#   strip.png    two photographs: the original, the mrv view, the ZX view
+#   strip.png    two photographs: the original, the mrv view, the ZX view;
+#                then the first again, its ZX view with error diffusion and
+#                with the searched dither
 #   emulator.png the tape the converter wrote, loaded by Fuse with the OpenSE BASIC ROM
 #   browser.png  the page (WEB_SITE, default build-web/site) in headless Chromium with the same picture
 # Needs xvfb, x11-apps (xwd), imagemagick, xdotool, fuse-emulator-sdl and
@@ -71,7 +73,15 @@ for name in astronaut coffee; do
   convert "$work/$name-photo.png" "$work/$name-view-0.png" "$work/$name-view-1.png" -bordercolor white -border 2 +append \
     "$work/$name-row.png"
 done
-convert "$work/astronaut-row.png" "$work/coffee-row.png" -append "$work/strip.png"
+# The astronaut dithered: diffusion beside the search, both in the ZX view.
+for dither in diffuse search; do
+  "$convert_" --dither "$dither" "$work/astronaut.png" "$work/astronaut-$dither.mrv"
+  "$convert_" --view zx "$work/astronaut-$dither.mrv" "$work/astronaut-$dither-zx.png"
+  convert "$work/astronaut-$dither-zx.png" -filter point -resize 256x192 "$work/astronaut-$dither-view.png"
+done
+convert "$work/astronaut-photo.png" "$work/astronaut-diffuse-view.png" "$work/astronaut-search-view.png" \
+  -bordercolor white -border 2 +append "$work/dither-row.png"
+convert "$work/astronaut-row.png" "$work/coffee-row.png" "$work/dither-row.png" -append "$work/strip.png"
 
 # The tape in Fuse: a 48K Spectrum with the OpenSE BASIC ROM, LOAD ""
 # typed as a user types it (OpenSE takes the keyword's letters; the quote is

@@ -124,13 +124,10 @@ std::size_t lowRoom(SpectrumModel machine) {
 // the second frame's changes start.
 std::size_t appendStream(Bytes& stream, std::span<const CellBytes> frames, bool once) {
     std::size_t loopStart = 0;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const bool last = i + 1 == frames.size();
-        frames::appendChanges(stream, i ? &frames[i - 1] : nullptr, frames[i],
-                              last && once ? frames::LastMark : frames::NextMark);
+    frames::forEachChange(frames, once, [&](const CellBytes* before, const CellBytes& after, std::uint8_t mark, std::size_t i) {
+        frames::appendChanges(stream, before, after, mark);
         if (i == 0) loopStart = stream.size();
-    }
-    if (!once) frames::appendChanges(stream, &frames.back(), frames.front(), frames::LoopMark);
+    });
     return loopStart;
 }
 
@@ -140,15 +137,16 @@ void setWord(Bytes& code, unsigned origin, unsigned address, unsigned value) {
 }
 
 // How many of the first frames fit in `capacity` bytes, and the size of all.
+// The loop of the first frames is closed by a change from the last of them
+// back to the first, measured for each count.
 std::pair<std::size_t, std::size_t> countFitting(std::span<const CellBytes> frames, bool once, std::size_t capacity) {
-    std::size_t fitting = 0, open = 0;  // the changes up to frame i, without the loop's closing change
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        open += frames::changesSize(i ? &frames[i - 1] : nullptr, frames[i]);
-        const std::size_t closed = once ? open : open + frames::changesSize(&frames[i], frames.front());
+    std::size_t fitting = 0, open = 0, closed = 0;  // the changes up to frame i, without and with the loop's closing change
+    frames::forEachChange(frames, true, [&](const CellBytes* before, const CellBytes& after, std::uint8_t, std::size_t i) {
+        open += frames::changesSize(before, after);
+        closed = once ? open : open + frames::changesSize(&after, frames.front());
         if (closed <= capacity) fitting = i + 1;
-        if (i + 1 == frames.size()) return {fitting, closed};
-    }
-    return {fitting, 0};
+    });
+    return {fitting, closed};
 }
 
 // The places of a 128K tape: the CODE block's room, then the banks'.
@@ -161,23 +159,23 @@ std::vector<std::size_t> placeSizes() {
 // How many of the first frames fit in the banked layout, and what all of them lack.
 std::pair<std::size_t, std::size_t> countFittingBanked(std::span<const CellBytes> frames, bool once) {
     banks::BankLayout layout(placeSizes());
-    std::size_t fitting = 0;
+    std::size_t fitting = 0, missing = 0;
     Bytes changes;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const bool last = i + 1 == frames.size();
+    // The stream as `once` would end it; the loop's closing change measured for each count.
+    frames::forEachChange(frames, true, [&](const CellBytes* before, const CellBytes& after, std::uint8_t mark, std::size_t i) {
         changes.clear();
-        frames::appendChanges(changes, i ? &frames[i - 1] : nullptr, frames[i], last && once ? frames::LastMark : frames::NextMark);
+        frames::appendChanges(changes, before, after, once ? mark : frames::NextMark);
         layout.lay(changes);
         banks::LayCursor end = layout.cursor();
         if (!once) {
             changes.clear();
-            frames::appendChanges(changes, &frames[i], frames.front(), frames::LoopMark);
+            frames::appendChanges(changes, &after, frames.front(), frames::LoopMark);
             end = layout.measure(end, changes);
         }
-        if (layout.overflow(end) == 0) fitting = i + 1;
-        if (last) return {fitting, layout.overflow(end)};
-    }
-    return {fitting, 0};
+        missing = layout.overflow(end);
+        if (missing == 0) fitting = i + 1;
+    });
+    return {fitting, missing};
 }
 
 // The player for one tape: its code with the variables the writer sets.
@@ -190,12 +188,12 @@ Bytes playerCode(const PlayerPlace& place, unsigned firstFrame, unsigned loopSta
     return code;
 }
 
-void appendLoaderAndCode(Bytes& tape, SpectrumModel machine, unsigned start, const Bytes& code) {
+void appendLoaderAndCode(tapeblock::Blocks& tape, SpectrumModel machine, unsigned start, const Bytes& code) {
     const Bytes program = loaderProgram(start, machine);
-    tapeblock::appendHeaderBlock(tape, tapeblock::programHeader("chunky", static_cast<unsigned>(program.size()), AutoStartLine));
-    tapeblock::appendBlock(tape, tapeblock::DataFlag, program);
-    tapeblock::appendHeaderBlock(tape, tapeblock::codeHeader("frames", static_cast<unsigned>(code.size()), start));
-    tapeblock::appendBlock(tape, tapeblock::DataFlag, code);
+    tape.push_back(tapeblock::headerBlock(tapeblock::programHeader("chunky", static_cast<unsigned>(program.size()), AutoStartLine)));
+    tape.push_back(tapeblock::dataBlock(program));
+    tape.push_back(tapeblock::headerBlock(tapeblock::codeHeader("frames", static_cast<unsigned>(code.size()), start)));
+    tape.push_back(tapeblock::dataBlock(code));
 }
 
 // The changes laid into the CODE block and the banks; the loop's second
@@ -204,19 +202,12 @@ void buildBankedTape(AnimationTapeBuild& build, std::span<const CellBytes> frame
     banks::BankLayout layout(placeSizes());
     Bytes changes;
     banks::LayCursor loop;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const bool last = i + 1 == frames.size();
+    frames::forEachChange(frames, options.once, [&](const CellBytes* before, const CellBytes& after, std::uint8_t mark, std::size_t i) {
         changes.clear();
-        frames::appendChanges(changes, i ? &frames[i - 1] : nullptr, frames[i],
-                              last && options.once ? frames::LastMark : frames::NextMark);
+        frames::appendChanges(changes, before, after, mark);
         layout.lay(changes);
         if (i == 0) loop = layout.cursor();
-    }
-    if (!options.once) {
-        changes.clear();
-        frames::appendChanges(changes, &frames.back(), frames.front(), frames::LoopMark);
-        layout.lay(changes);
-    }
+    });
     const auto& places = layout.places();
     Bytes code = places[0];
     const unsigned start = PlayerBanked.origin - static_cast<unsigned>(code.size());
@@ -228,9 +219,8 @@ void buildBankedTape(AnimationTapeBuild& build, std::span<const CellBytes> frame
         setWord(player, PlayerBanked.origin, bankedplayer::BankLengths + 2 * static_cast<unsigned>(b - 1),
                 static_cast<unsigned>(places[b].size()));
     code.insert(code.end(), player.begin(), player.end());
-    appendLoaderAndCode(build.tape, SpectrumModel128K, start, code);
-    for (std::size_t b = 1; b + 1 < places.size() && !places[b].empty(); ++b)
-        tapeblock::appendBlock(build.tape, tapeblock::DataFlag, places[b]);
+    appendLoaderAndCode(build.blocks, SpectrumModel128K, start, code);
+    for (std::size_t b = 1; b + 1 < places.size() && !places[b].empty(); ++b) build.blocks.push_back(tapeblock::dataBlock(places[b]));
 }
 
 }  // namespace
@@ -245,6 +235,27 @@ std::size_t animationBudget(SpectrumModel machine) {
     if (machine == SpectrumModel48K) return animationCapacity(machine);
     constexpr std::size_t PlaceEndCost = 4;  // a cut run's second header, a place left short of one run
     return animationCapacity(machine) - PlaceEndCost * placeSizes().size();
+}
+
+std::size_t mostAnimationFrames(SpectrumModel machine, bool once) {
+    Bytes first;
+    frames::appendChanges(first, nullptr, CellBytes{}, frames::NextMark);
+    constexpr std::size_t MarkBytes = 2;  // skip 0, the end mark
+    const std::size_t loop = once ? 0 : MarkBytes;
+    if (machine == SpectrumModel48K) {
+        const std::size_t room = animationCapacity(machine);
+        return room < first.size() + loop ? 0 : 1 + (room - first.size() - loop) / MarkBytes;
+    }
+    // The banks: end marks laid one after another until one spills over.
+    banks::BankLayout layout(placeSizes());
+    layout.lay(first);
+    const std::uint8_t mark[] = {0, frames::NextMark};
+    std::size_t marks = 1;
+    for (banks::LayCursor at = layout.cursor();; ++marks) {
+        at = layout.measure(at, mark);
+        if (layout.overflow(at) > 0) break;
+    }
+    return marks - loop / MarkBytes;
 }
 
 const char* spectrumModelName(SpectrumModel machine) { return machine == SpectrumModel48K ? "48K" : "128K"; }
@@ -272,6 +283,6 @@ AnimationTapeBuild buildAnimationTape(std::span<const CellBytes> frames, const A
     const unsigned start = player::Origin - static_cast<unsigned>(code.size());
     const Bytes player = playerCode(Player48, start, start + static_cast<unsigned>(loopStart), options.framesPerSecond);
     code.insert(code.end(), player.begin(), player.end());
-    appendLoaderAndCode(build.tape, SpectrumModel48K, start, code);
+    appendLoaderAndCode(build.blocks, SpectrumModel48K, start, code);
     return build;
 }

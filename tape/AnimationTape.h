@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/PictureCodec.h"
+#include "tape/TapeBlock.h"
 
 // A self-starting tape that plays frames of attribute bytes on a Spectrum:
 // the BASIC loader "chunky", which clears memory below the CODE block "frames",
@@ -30,7 +31,7 @@ inline constexpr int MinFramesPerSecond = 1;
 inline constexpr int MaxFramesPerSecond = 50;
 
 struct AnimationTapeBuild {
-    std::vector<std::uint8_t> tape;  // empty when the frames do not fit
+    tapeblock::Blocks blocks;        // none when the frames do not fit
     std::size_t framesThatFit = 0;   // how many of the first frames would fit
     std::size_t bytesMissing = 0;    // what all of them lack, 0 when built
     SpectrumModel machine = SpectrumModel48K;
@@ -46,6 +47,11 @@ std::size_t animationCapacity(SpectrumModel machine = SpectrumModel48K);
 // Bytes of changes that always fit, however the runs fall on the places'
 // ends: the capacity less what those ends can cost.
 std::size_t animationBudget(SpectrumModel machine = SpectrumModel48K);
+
+// The most frames any tape for `machine` holds: the first frame costs all
+// its cells, every other frame and the way back to the first at least their
+// end mark. A clip of more tape frames cannot fit, whatever they show.
+std::size_t mostAnimationFrames(SpectrumModel machine, bool once);
 
 // The machine's name as a message says it: "48K", "128K".
 const char* spectrumModelName(SpectrumModel machine);

@@ -74,10 +74,10 @@ std::size_t chooseUpdates(std::span<CellBytes> frames, const FitInput& in, Price
 }  // namespace
 
 std::size_t streamSize(std::span<const CellBytes> frames, bool once) {
-    if (frames.empty()) return 0;
-    std::size_t size = changesSize(nullptr, frames.front());
-    for (std::size_t i = 1; i < frames.size(); ++i) size += changesSize(&frames[i - 1], frames[i]);
-    if (!once) size += changesSize(&frames.back(), frames.front());
+    std::size_t size = 0;
+    forEachChange(frames, once, [&](const CellBytes* before, const CellBytes& after, std::uint8_t, std::size_t) {
+        size += changesSize(before, after);
+    });
     return size;
 }
 

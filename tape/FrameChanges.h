@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "formats/PictureCodec.h"
@@ -31,5 +32,19 @@ void appendChanges(std::vector<std::uint8_t>& out, const CellBytes* before, cons
 
 // The bytes appendChanges would append.
 std::size_t changesSize(const CellBytes* before, const CellBytes& after);
+
+// The changes of the stream the player reads, in its order: the first frame
+// whole (before null), each next against the one before, and unless `once`
+// the last against the first to loop. visit(before, after, endMark, index)
+// is called for each, index frames.size() for the loop's; the last frame's
+// mark is LastMark when `once`.
+template <typename Visit>
+void forEachChange(std::span<const CellBytes> frames, bool once, Visit visit) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const bool last = i + 1 == frames.size();
+        visit(i ? &frames[i - 1] : nullptr, frames[i], last && once ? LastMark : NextMark, i);
+    }
+    if (!once && !frames.empty()) visit(&frames.back(), frames.front(), LoopMark, frames.size());
+}
 
 }  // namespace frames

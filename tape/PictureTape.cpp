@@ -52,17 +52,9 @@ constexpr auto ScreenHeader = tapeblock::codeHeader("screen", zx::CellCount, Att
 
 }  // namespace
 
-std::uint8_t tapeChecksum(const std::uint8_t* flagAndPayload, std::size_t length) {
-    return tapeblock::checksum({flagAndPayload, length});
-}
-
-std::array<std::uint8_t, TapeSize> buildTape(const Picture& picture) {
-    std::array<std::uint8_t, TapeSize> tape{};
-    std::uint8_t* out = tapeblock::layHeaderBlock(tape.data(), LoaderHeader);
-    out = tapeblock::layBlock(out, tapeblock::DataFlag, LoaderProgram);
-    out = tapeblock::layHeaderBlock(out, ScreenHeader);
-    tapeblock::layBlock(out, tapeblock::DataFlag, {picture.attributes(), zx::CellCount});
-    return tape;
+tapeblock::Blocks pictureTape(const Picture& picture) {
+    return {tapeblock::headerBlock(LoaderHeader), tapeblock::dataBlock(LoaderProgram), tapeblock::headerBlock(ScreenHeader),
+            tapeblock::dataBlock({picture.attributes(), zx::CellCount})};
 }
 
 std::span<const std::uint8_t> loaderLine(unsigned number) {

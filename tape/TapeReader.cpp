@@ -1,23 +1,12 @@
 #include "tape/TapeReader.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 
-#include "tape/PictureTape.h"
+#include "tape/TapFile.h"
+#include "tape/TzxReader.h"
 
 namespace {
-
-// The 17-byte header payload: type, 10-character name, data length,
-// parameter 1, parameter 2, numbers 16-bit little-endian.
-constexpr std::size_t HeaderPayloadSize = 17;
-constexpr std::uint8_t HeaderFlag = 0x00;
-constexpr std::uint8_t DataFlag = 0xFF;
-constexpr std::uint8_t TypeCode = 3;
-constexpr std::size_t TypeAt = 0;
-constexpr std::size_t DataLengthAt = 11;
-
-std::size_t word(std::span<const std::uint8_t> bytes, std::size_t at) { return bytes[at] | bytes[at + 1] << 8; }
 
 // The attributes in a CODE block's data: all of it, or the area after a
 // screen's bitmap.
@@ -36,27 +25,39 @@ std::optional<CellBytes> attributesOfCode(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes) {
+// Walks the blocks; a CODE header's data is the next block.
+TapeAttributes attributesOfBlocks(std::span<const ReadBlock> blocks) {
     std::optional<CellBytes> found;
     constexpr std::size_t NoCodeHeader = SIZE_MAX;
     std::size_t codeLength = NoCodeHeader;  // of the CODE header just read, waiting for its data
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 2) return {TapeTruncated};
-        const std::size_t length = word(bytes, at);
-        at += 2;
-        if (length < 2 || bytes.size() - at < length) return {TapeTruncated};
-        const auto block = bytes.subspan(at, length);  // flag, payload, check byte
-        at += length;
-        if (tapeChecksum(block.data(), length - 1) != block[length - 1]) return {TapeBadChecksum};
-        const auto payload = block.subspan(1, length - 2);
-        if (block[0] == HeaderFlag && payload.size() == HeaderPayloadSize) {
-            codeLength = payload[TypeAt] == TypeCode ? word(payload, DataLengthAt) : NoCodeHeader;
+    for (const ReadBlock& block : blocks) {
+        const std::span<const std::uint8_t> bytes(block.bytes);
+        if (bytes.size() < tapeblock::Overhead) return {TapeTruncated};
+        if (block.rom && tapeblock::checksum(bytes) != 0) return {TapeBadChecksum};
+        const auto payload = bytes.subspan(1, bytes.size() - tapeblock::Overhead);
+        if (bytes[0] == tapeblock::HeaderFlag && payload.size() == tapeblock::HeaderPayload) {
+            codeLength = payload[tapeblock::TypeAt] == tapeblock::HeaderTypeCode ? tapeblock::word(payload, tapeblock::LengthAt)
+                                                                                 : NoCodeHeader;
             continue;
         }
-        if (block[0] == DataFlag && codeLength == payload.size() && !found) found = attributesOfCode(payload);
+        if (bytes[0] == tapeblock::DataFlag && codeLength == payload.size() && !found) found = attributesOfCode(payload);
         codeLength = NoCodeHeader;
     }
     if (!found) return {TapeNoPicture};
     return {TapeFound, *found};
+}
+
+TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes, TapeForm form) {
+    if (bytes.empty()) return {form == TapeFormTap ? TapeNoPicture : TapeTruncated};  // a .tzx has at least its signature
+    std::vector<ReadBlock> blocks;
+    if (form == TapeFormTzx) {
+        auto read = tzxBlocks(bytes);
+        if (!read) return {TapeTruncated};
+        blocks = std::move(*read);
+    } else {
+        auto read = tapBlocks(bytes);
+        if (!read) return {TapeTruncated};
+        for (tapeblock::Block& block : *read) blocks.push_back({std::move(block), true});
+    }
+    return attributesOfBlocks(blocks);
 }

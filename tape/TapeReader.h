@@ -2,18 +2,25 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "formats/PictureCodec.h"
+#include "tape/TapeBlock.h"
 
-// A ".tap" tape of standard ROM blocks: 16-bit little-endian length, flag,
-// payload, check byte. The whole tape is checked; the data of the first CODE
-// header of 768 bytes (attributes, as our own tapes hold them) or of 6912
-// bytes (a SCREEN$) gives the attributes.
+// A tape read as a .tap (tape/TapFile) or a .tzx (by libspectrum, tape/TzxReader).
+// Every standard-speed block is checked; the data of the first CODE header
+// of 768 bytes (attributes, as our own tapes hold them) or of 6912 bytes (a
+// SCREEN$) gives the attributes.
 enum TapeResult {
     TapeFound,
     TapeBadChecksum,  // a block's check byte is not the XOR of its flag and payload
-    TapeTruncated,    // a block runs past the end, or is too short for flag and check byte
+    TapeTruncated,    // cut or damaged: its form cannot be read, or a block is too short for flag and check byte
     TapeNoPicture,    // whole, but no CODE block of 768 or 6912 bytes
+};
+
+enum TapeForm {
+    TapeFormTap,
+    TapeFormTzx,
 };
 
 struct TapeAttributes {
@@ -21,4 +28,15 @@ struct TapeAttributes {
     CellBytes attributes{};
 };
 
-TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes);
+TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes, TapeForm form);
+
+// A block of a tape that carries bytes (flag, payload, check byte), and
+// whether the ROM's loader reads it: other loaders' turbo blocks need not
+// end in an XOR.
+struct ReadBlock {
+    tapeblock::Block bytes;
+    bool rom = true;
+};
+
+// The attributes of a tape's blocks in order.
+TapeAttributes attributesOfBlocks(std::span<const ReadBlock> blocks);

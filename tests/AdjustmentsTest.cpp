@@ -6,14 +6,14 @@
 #include <cmath>
 #include <vector>
 
+#include "decode/PictureCells.h"
 #include "PhotoFixtures.h"
 #include "convert/ConvertArguments.h"
 #include "convert/ConvertInput.h"
 #include "imaging/Adjustments.h"
-#include "imaging/CellAverages.h"
 #include "imaging/ConvertPicture.h"
 #include "imaging/ImportOptionTable.h"
-#include "imaging/ReducedCopy.h"
+#include "imaging/LinearSamples.h"
 
 using namespace imaging;
 
@@ -55,17 +55,17 @@ LinearRgb flatAverage(std::uint8_t r, std::uint8_t g, std::uint8_t b, const Adju
     std::vector<std::uint8_t> bytes;
     for (int k = 0; k < 64 * 48; ++k) bytes.insert(bytes.end(), {r, g, b});
     const Srgb8Image image{bytes.data(), 64, 48, 64 * 3, PixelRgb};
-    return averageCells(image, fitPicture(64, 48, FitCrop), {}, adjustments).linear[0];
+    return decode::averageCells(image, FitCrop, {}, adjustments).linear[0];
 }
 
 }  // namespace
 
 TEST(Adjustments, NeutralGivesTodaysCellsForEveryPhotograph) {
-    EXPECT_EQ(adjustedLinearFixed(Adjustments{}), linearFixedOfSrgb8());
+    EXPECT_EQ(linearTable8({}, Adjustments{}), linearFixedOfSrgb8());
     for (const FixtureRow& row : Photographs) {
         const PhotoFixture photo(row.width, row.height, row.layout, row.seed);
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(cellsHash(convertPicture(photo.view(), optionSet(k))), row.hashes[k])
+            EXPECT_EQ(cellsHash(decode::convertPicture(photo.view(), optionSet(k))), row.hashes[k])
                 << row.width << "x" << row.height << " layout " << row.layout << " options " << k;
     }
 }
@@ -88,7 +88,7 @@ TEST(Adjustments, PerChannelStepsOnTheEncodedValue) {
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(adjustedEncoded(c.in, c.adjustments), c.out, 1e-6) << c.in;
-        const auto table = adjustedLinearFixed(c.adjustments);
+        const auto table = linearTable8({}, c.adjustments);
         const int v = static_cast<int>(std::lround(c.in * 255));
         EXPECT_NEAR(table[static_cast<std::size_t>(v)] / double(LinearScale),
                     linearFromSrgb(adjustedEncoded(v / 255.0, c.adjustments)), 1.0 / LinearScale) << c.in;
@@ -119,7 +119,7 @@ TEST(Adjustments, SaturationOfACellIsTheMeanOfItsSaturatedPixels) {
     const Srgb8Image image{bytes.data(), 64, 48, 64 * 3, PixelRgb};
     Adjustments a;
     a.saturation = 1.2f;  // no pixel leaves the gamut
-    const LinearRgb cell = averageCells(image, fitPicture(64, 48, FitCrop), {}, a).linear[0];
+    const LinearRgb cell = decode::averageCells(image, FitCrop, {}, a).linear[0];
     double red = 0, green = 0, blue = 0;
     for (const std::uint8_t r : {90, 200})
         for (const std::uint8_t b : {140, 100}) {
@@ -147,7 +147,7 @@ TEST(Adjustments, MoveThePictureAndNeverThePad) {
     o.padIndex = 54;
     for (const float brightness : {-1.0f, 1.0f}) {
         o.adjustments.brightness = brightness;
-        const CellIndices cells = convertPicture(tall, o);
+        const CellIndices cells = decode::convertPicture(tall, o);
         EXPECT_EQ(cells[zx::cellOffset(0, 12)], 54) << brightness;
         EXPECT_EQ(cells[zx::cellOffset(31, 12)], 54) << brightness;
     }
@@ -228,35 +228,3 @@ TEST(ImportOptionTable, ParsingFollowsTheRows) {
     EXPECT_EQ(set.options->adjustments, (Adjustments{0.25f, 1.5f, 2.2f, 0}));
 }
 
-// Black and white columns average to the grey of half the light (188); a
-// transparent pixel counts for nothing but lowers the opacity; what is past
-// the last whole square is left out.
-TEST(ReducedCopy, SquaresAverageInLinearLightByOpacity) {
-    struct Case {
-        PixelLayout layout;
-        int width, height, factor;
-    } cases[] = {{PixelRgb, 1030, 770, 4}, {PixelRgba, 600, 400, 2}, {PixelGrey, 256, 192, 1}, {PixelBgrx, 513, 1000, 2}};
-    for (const Case& c : cases) {
-        const ChannelOffsets o = channelOffsets(c.layout);
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(c.width * c.height * o.bytesPerPixel));
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) {
-                std::uint8_t* p = bytes.data() + (y * c.width + x) * o.bytesPerPixel;
-                const std::uint8_t level = x % 2 ? 255 : 0;
-                p[o.red] = p[o.green] = p[o.blue] = level;
-                if (o.alpha >= 0) p[o.alpha] = 255;
-                if (o.alpha >= 0 && y % 2) p[o.red] = p[o.green] = p[o.blue] = 0, p[o.alpha] = 0;  // see-through rows
-            }
-        const Srgb8Image image{bytes.data(), c.width, c.height, c.width * o.bytesPerPixel, c.layout};
-        const ReducedCopy copy = reducedCopy(image, 256, 192);
-        EXPECT_EQ(copy.factor, c.factor) << c.width;
-        EXPECT_EQ(copy.width, c.width / c.factor);
-        EXPECT_EQ(copy.height, c.height / c.factor);
-        const std::uint8_t* p = copy.rgba.data() + (copy.height / 2 * copy.width + copy.width / 2) * 4;
-        const int grey = c.factor == 1 ? (copy.width / 2 % 2 ? 255 : 0) : 188;
-        EXPECT_EQ(p[0], grey) << c.width;
-        EXPECT_EQ(p[1], grey);
-        EXPECT_EQ(p[2], grey);
-        EXPECT_EQ(p[3], o.alpha >= 0 ? 128 : 255) << c.width;
-    }
-}

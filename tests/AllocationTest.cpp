@@ -2,6 +2,7 @@
 // own global allocator.
 #include <gtest/gtest.h>
 
+#include "decode/PictureCells.h"
 #include "CountingAllocator.h"
 #include "Fakes.h"
 #include "imaging/ConvertPicture.h"
@@ -31,20 +32,20 @@ TEST(Allocation, NoneWhileHandlingCanvasEventsAndRedrawing) {
         renderer->viewMode = mode;
         renderer->gridShown = mode == ViewZx;
         tools.setLeftColor(20);
-        tools.selectTool(CommandPen);
+        tools.selectTool(penTool);
         for (int i = 0; i < 50; ++i) send(CanvasMouseMove, i * 13 - 40, i * 9 - 30, ButtonLeft);
         send(CanvasLeftClick, 40, 40);
         send(CanvasRightClick, 80, 40);
-        for (int tool : {CommandLine, CommandCircle}) {
-            tools.selectTool(tool);
+        for (const Tool* tool : std::initializer_list<const Tool*>{&lineTool, &circleTool}) {
+            tools.selectTool(*tool);
             send(CanvasLeftClick, 200, 200);
             for (int i = 0; i < 30; ++i) send(CanvasMouseMove, 600 - i * 25, i * 17, i & 1);
             send(CanvasLeftClick, 300, 100);
         }
-        tools.selectTool(CommandFill);
+        tools.selectTool(fillTool);
         tools.setLeftColor(33);
         send(CanvasLeftClick, 5, 5);
-        tools.selectTool(CommandPickColor);
+        tools.selectTool(pickColorTool);
         send(CanvasLeftClick, 5, 5);
         send(CanvasRightClick, 300, 300);
         send(CanvasMouseEnter, 10, 10);
@@ -68,16 +69,19 @@ TEST(Allocation, NoneWhileConvertingAPicture) {
         {rgb.data(), 225, 200, 900, imaging::PixelRgba},
         {indices.data(), 300, 200, 300, imaging::PixelIndexed, colors, 5},
     };
-    imaging::convertPicture(pictures[0], {});  // the colour tables are built once, on first use
+    imaging::ImportOptions searched;
+    searched.dither = imaging::DitherSearch;
+    decode::convertPicture(pictures[0], {});  // the colour tables are built once, on first use
+    decode::convertPicture(pictures[0], searched);  // and the search's
     const long before = allocationCount();
     for (const imaging::Srgb8Image& picture : pictures)
         for (imaging::FitMode fit : {imaging::FitCrop, imaging::FitPad, imaging::FitStretch})
-            for (imaging::DitherMode dither : {imaging::DitherNone, imaging::DitherDiffuse}) {
+            for (imaging::DitherMode dither : {imaging::DitherNone, imaging::DitherDiffuse, imaging::DitherSearch}) {
                 imaging::ImportOptions options;
                 options.fit = fit;
                 options.dither = dither;
                 options.match = dither == imaging::DitherNone ? imaging::MatchScreen : imaging::MatchDisplay;
-                const imaging::CellIndices cells = imaging::convertPicture(picture, options);
+                const imaging::CellIndices cells = decode::convertPicture(picture, options);
                 EXPECT_LT(cells[100], palette::EntryCount);
             }
     EXPECT_EQ(allocationCount(), before);

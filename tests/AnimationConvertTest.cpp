@@ -5,6 +5,7 @@
 #include "ConvertFixture.h"
 #include "TempDir.h"
 #include "tape/AnimationTape.h"
+#include "tape/TapFile.h"
 #include "convert/Convert.h"
 #include "model/Palette.h"
 
@@ -50,7 +51,7 @@ TEST_F(AnimationConvertTest, FramesOfAnyFormMakeOneTape) {
         std::copy(atr.begin(), atr.end(), cells[i].begin());
     }
     cells[2].fill(palette::attributeOf(5));
-    EXPECT_EQ(tape, buildAnimationTape(cells, {25, true}).tape);
+    EXPECT_EQ(tape, tapBytes(buildAnimationTape(cells, {25, true}).blocks));
 
     const std::string listing = runCommand("listbasic '" + dir.file("anim.tap") + "'");
     EXPECT_NE(listing.find("   20 BORDER 0: RANDOMIZE USR (PEEK 23635+256*PEEK 23636+5)\n"), std::string::npos) << listing;
@@ -144,7 +145,7 @@ TEST_F(AnimationConvertTest, MachineChoosesTheTapesLayout) {
         const Bytes atr = readBytes(frames[i]);
         std::copy(atr.begin(), atr.end(), cells[i].begin());
     }
-    EXPECT_EQ(readBytes(dir.file("big.tap")), buildAnimationTape(cells, {25, false, SpectrumModel128K}).tape);
+    EXPECT_EQ(readBytes(dir.file("big.tap")), tapBytes(buildAnimationTape(cells, {25, false, SpectrumModel128K}).blocks));
     const std::string blocks = runCommand("tzxlist '" + dir.file("big.tap") + "'");
     EXPECT_EQ(std::count(blocks.begin(), blocks.end(), '#'), 10) << blocks;
     EXPECT_EQ(blocks.find("FAIL"), std::string::npos) << blocks;

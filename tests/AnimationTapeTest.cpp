@@ -8,6 +8,7 @@
 #include "ZxMachine.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
+#include "tape/TapFile.h"
 #include "files/TapeMessage.h"
 
 // The animation tape as a 48K Spectrum takes it: the blocks placed where the
@@ -34,7 +35,7 @@ std::vector<TapeBlock> tapeBlocks(const std::vector<std::uint8_t>& tape) {
         EXPECT_LE(at + 2 + length, tape.size());
         if (length < 2 || at + 2 + length > tape.size()) break;
         const std::uint8_t* flag = &tape[at + 2];
-        EXPECT_EQ(tapeChecksum(flag, length - 1), flag[length - 1]) << "block " << blocks.size();
+        EXPECT_EQ(tapeblock::checksum({flag, length - 1}), flag[length - 1]) << "block " << blocks.size();
         blocks.push_back({flag[0], {flag + 1, flag + length - 1}});
         at += 2 + length;
     }
@@ -180,8 +181,8 @@ bool newFrameOn(int k, int fps) { return k == 0 || k * fps / 50 != (k - 1) * fps
 
 std::vector<std::uint8_t> tapeOf(const Frames& frames, int fps, bool once, SpectrumModel machine = SpectrumModel48K) {
     const AnimationTapeBuild build = buildAnimationTape(frames, {fps, once, machine});
-    EXPECT_FALSE(build.tape.empty());
-    return build.tape;
+    EXPECT_FALSE(build.blocks.empty());
+    return tapBytes(build.blocks);
 }
 
 }  // namespace
@@ -379,7 +380,7 @@ TEST(AnimationTapeTest, RefusesFramesThatDoNotFit) {
     for (const bool once : {false, true}) {
         const std::size_t closing = once ? 0 : 1;
         const AnimationTapeBuild refused = buildAnimationTape(frames, {10, once});
-        EXPECT_TRUE(refused.tape.empty());
+        EXPECT_TRUE(refused.blocks.empty());
         const std::size_t fit = capacity / FrameBytes - closing;
         EXPECT_EQ(refused.framesThatFit, fit);
         EXPECT_EQ(refused.bytesMissing, FrameBytes * (frames.size() + closing) - capacity);
@@ -389,13 +390,13 @@ TEST(AnimationTapeTest, RefusesFramesThatDoNotFit) {
 
         const Frames fitting(frames.begin(), frames.begin() + static_cast<long>(fit));
         const AnimationTapeBuild built = buildAnimationTape(fitting, {10, once});
-        ASSERT_FALSE(built.tape.empty());
+        ASSERT_FALSE(built.blocks.empty());
         EXPECT_EQ(built.bytesMissing, 0u);
         const Frames oneMore(frames.begin(), frames.begin() + static_cast<long>(fit) + 1);
-        EXPECT_TRUE(buildAnimationTape(oneMore, {10, once}).tape.empty());
+        EXPECT_TRUE(buildAnimationTape(oneMore, {10, once}).blocks.empty());
 
         // The fullest tape still loads above the loader and plays.
-        PlayerRun run(built.tape);
+        PlayerRun run(tapBytes(built.blocks));
         run.machine.runFrames(6);
         ASSERT_EQ(run.machine.frames().size(), 6u);
         EXPECT_EQ(run.machine.frames()[5].attributes, fitting[1]);
@@ -440,7 +441,7 @@ Frames wholeScreenFrames(int count) {
 // The most whole-screen frames a tape for `machine` takes.
 int wholeScreenFramesThatFit(SpectrumModel machine, bool once) {
     int count = 40;
-    while (!buildAnimationTape(wholeScreenFrames(count + 1), {10, once, machine}).tape.empty()) ++count;
+    while (!buildAnimationTape(wholeScreenFrames(count + 1), {10, once, machine}).blocks.empty()) ++count;
     return count;
 }
 
@@ -454,7 +455,7 @@ TEST(BankedTapeTest, HoldsMoreThanTwiceTheFramesOfA48K) {
         EXPECT_GE(large, 138) << (once ? "once" : "loop");
         EXPECT_GE(large * 10, small * 28);
         RecordProperty(once ? "framesOnce128K" : "framesLoop128K", large);
-        const auto blocks = tapeBlocks(buildAnimationTape(wholeScreenFrames(large), {10, once, SpectrumModel128K}).tape);
+        const auto blocks = tapeBlocks(tapBytes(buildAnimationTape(wholeScreenFrames(large), {10, once, SpectrumModel128K}).blocks));
         EXPECT_EQ(blocks.size(), 4 + std::size(TapeBanks)) << "every bank used";
     }
     EXPECT_GT(animationCapacity(SpectrumModel128K), animationCapacity(SpectrumModel48K) + 80000);
@@ -467,7 +468,7 @@ TEST(BankedTapeTest, RefusesFramesThatDoNotFitWithTheNumbers) {
         const int fit = wholeScreenFramesThatFit(SpectrumModel128K, once);
         const Frames frames = wholeScreenFrames(fit + 3);
         const AnimationTapeBuild refused = buildAnimationTape(frames, {10, once, SpectrumModel128K});
-        EXPECT_TRUE(refused.tape.empty());
+        EXPECT_TRUE(refused.blocks.empty());
         EXPECT_EQ(refused.framesThatFit, static_cast<std::size_t>(fit));
         EXPECT_GT(refused.bytesMissing, 2u * 782);
         EXPECT_LT(refused.bytesMissing, 4u * 782 + 8);
@@ -475,6 +476,29 @@ TEST(BankedTapeTest, RefusesFramesThatDoNotFitWithTheNumbers) {
                   "The frames do not fit in a 128K Spectrum: " + std::to_string(fit) + " of " + std::to_string(fit + 3) +
                       " fit, " + std::to_string(refused.bytesMissing) + " bytes are missing.");
     }
+}
+
+// Frames that change nothing cost only their end marks: that many of them
+// are the fullest tape of each machine, one more is refused.
+TEST(AnimationTapeTest, MostFramesIsWhatAnUnchangingClipFills) {
+    for (const SpectrumModel machine : {SpectrumModel48K, SpectrumModel128K})
+        for (const bool once : {false, true}) {
+            const std::size_t most = mostAnimationFrames(machine, once);
+            EXPECT_GT(most, machine == SpectrumModel48K ? 19000u : 60000u);
+            const Frames frames(most + 1, wholeScreenFrames(1).front());
+            const AnimationTapeBuild refused = buildAnimationTape(frames, {10, once, machine});
+            EXPECT_TRUE(refused.blocks.empty());
+            EXPECT_EQ(refused.framesThatFit, most) << spectrumModelName(machine) << (once ? " once" : " loop");
+            EXPECT_LE(refused.bytesMissing, 2u);
+            const AnimationTapeBuild built = buildAnimationTape(std::span(frames).first(most), {10, once, machine});
+            ASSERT_FALSE(built.blocks.empty()) << spectrumModelName(machine) << (once ? " once" : " loop");
+            if (machine == SpectrumModel48K && !once) {
+                PlayerRun run(tapBytes(built.blocks));
+                run.machine.runFrames(3);
+                ASSERT_EQ(run.machine.frames().size(), 3u);
+                EXPECT_EQ(run.machine.frames()[2].attributes, frames.front());
+            }
+        }
 }
 
 struct BankedCase {
@@ -584,7 +608,7 @@ TEST(BankedTapeTest, LoadBanksFindsNoPagingOnA48K) {
 // the measured frame's.
 TEST(BankedTapeTest, WorstChangesWithABankSwitchFitInTheTopBorder) {
     const auto blocksOf = [](const Frames& frames) {
-        return tapeBlocks(buildAnimationTape(frames, {50, true, SpectrumModel128K}).tape).size();
+        return tapeBlocks(tapBytes(buildAnimationTape(frames, {50, true, SpectrumModel128K}).blocks)).size();
     };
     int fillers = 1;
     while (blocksOf(wholeScreenFrames(fillers + 2)) == 4) ++fillers;  // room for one more, not two

@@ -193,7 +193,7 @@ TEST(BmpDecoder, LyingHeadersAreRefused) {
         {"zero width", with(18, 0), DecodeDamaged},
         {"huge width", with(18, 0x7FFFFFFF), DecodeTooLarge},
         {"huge height", with(22, 0x7FFFFFFF), DecodeTooLarge},
-        {"run lengths", with(30, 1), DecodeDamaged},
+        {"run lengths on 24 bits", with(30, 1), DecodeDamaged},
         {"two planes", badPlanes, DecodeDamaged},
         {"more colours than the depth has", bmpOf({.bits = 4, .colors = 17}), DecodeDamaged},
         {"bit fields on 24 bits", bmpOf({.compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF, 0}}), DecodeDamaged},

@@ -169,13 +169,13 @@ private slots:
     void onlyAPressOverTheCanvasBecomesAClick() {
         QTest::mouseClick(window->swatch(20), Qt::LeftButton);
         QTest::mouseClick(window->swatch(40), Qt::RightButton);
-        window->runCommand(CommandPickColor);
+        window->chooseTool(pickColorTool);
         mouse->move(canvas(), cellCentre(1, 1));
         mouse->press(canvas(), cellCentre(1, 1), Qt::LeftButton);
         mouse->move(canvas(), QPointF(560, 30));
         mouse->press(canvas(), QPointF(560, 30), Qt::RightButton);
         mouse->move(canvas(), cellCentre(2, 2));
-        window->runCommand(CommandPen);
+        window->chooseTool(penTool);
         recordEventsAfter([&] { mouse->release(canvas(), cellCentre(2, 2), Qt::RightButton); });
         QCOMPARE(last(), Seen(CanvasButtonRelease, 40, 40, ButtonLeft));
         QCOMPARE(window->toolState().rightColor, 40);

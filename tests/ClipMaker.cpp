@@ -81,7 +81,7 @@ bool writeWebp(const std::string& path, const std::vector<Rgb>& frames, const st
     return ok;
 }
 
-bool writeVideo(const std::string& path, const std::vector<Rgb>& frames, int fps) {
+bool writeVideo(const std::string& path, const std::vector<Rgb>& frames, int fps, const std::string& encoding) {
     if (frames.empty()) return false;
     const std::string raw = path + ".rgb";
     {
@@ -90,7 +90,7 @@ bool writeVideo(const std::string& path, const std::vector<Rgb>& frames, int fps
     }
     const std::string command = "ffmpeg -nostdin -loglevel error -y -f rawvideo -pix_fmt rgb24 -s " + std::to_string(frames[0].width) +
                                 "x" + std::to_string(frames[0].height) + " -r " + std::to_string(fps) + " -i '" + raw +
-                                "' -c:v libx264 -crf 4 -pix_fmt yuv420p '" + path + "'";
+                                "' " + encoding + " '" + path + "'";
     const bool ok = std::system(command.c_str()) == 0;
     std::remove(raw.c_str());
     return ok;

@@ -38,8 +38,10 @@ bool writeGif(const std::string& path, int width, int height, const std::vector<
 // Frames of one size, each shown for its duration in milliseconds; lossless.
 bool writeWebp(const std::string& path, const std::vector<Rgb>& frames, const std::vector<int>& milliseconds);
 
-// H.264 at `fps` in the container of the path's extension (mp4, mkv, ...).
-bool writeVideo(const std::string& path, const std::vector<Rgb>& frames, int fps);
+// H.264 at `fps` in the container of the path's extension (mp4, mkv, ...),
+// or what `encoding` says (ffmpeg's output options, "-c:v libvpx-vp9 ...").
+inline constexpr char H264Encoding[] = "-c:v libx264 -crf 4 -pix_fmt yuv420p";
+bool writeVideo(const std::string& path, const std::vector<Rgb>& frames, int fps, const std::string& encoding = H264Encoding);
 
 // Frame j of a count: white cells in the columns 3j .. 3j + 2 on black, at
 // 8 pixels a cell (or `cell` pixels). What a tape frame shows tells j back.

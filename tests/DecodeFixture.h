@@ -69,6 +69,9 @@ private:
         case decode::SamplesRgb8: return {b[3 * i], b[3 * i + 1], b[3 * i + 2], 255};
         case decode::SamplesBgr8: return {b[3 * i + 2], b[3 * i + 1], b[3 * i], 255};
         case decode::SamplesRgba8: return {b[4 * i], b[4 * i + 1], b[4 * i + 2], b[4 * i + 3]};
+        case decode::SamplesRgbx8: return {b[4 * i], b[4 * i + 1], b[4 * i + 2], 255};
+        case decode::SamplesBgrx8: return {b[4 * i + 2], b[4 * i + 1], b[4 * i], 255};
+        case decode::SamplesBgra8: return {b[4 * i + 2], b[4 * i + 1], b[4 * i], b[4 * i + 3]};
         case decode::SamplesIndexed8: {
             if (b[i] >= r.colorCount) return {};
             const std::uint32_t c = r.colors[b[i]];

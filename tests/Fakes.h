@@ -8,6 +8,7 @@
 #include "tools/ToolController.h"
 #include "tools/ToolHost.h"
 #include "tools/ToolState.h"
+#include "tools/ToolTable.h"
 #include "view/CanvasDisplay.h"
 #include "view/Renderer.h"
 
@@ -51,5 +52,5 @@ struct Painting {
     void leftClick(int cx, int cy) { event(CanvasLeftClick, 16 * cx + 8, 16 * cy + 8); }
     void rightClick(int cx, int cy) { event(CanvasRightClick, 16 * cx + 8, 16 * cy + 8); }
     void moveTo(int cx, int cy, int buttons = 0) { event(CanvasMouseMove, 16 * cx + 8, 16 * cy + 8, buttons); }
-    void choose(int tool) { tools.selectTool(tool); }
+    void choose(const Tool& tool) { tools.selectTool(tool); }
 };

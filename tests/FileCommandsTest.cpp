@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "files/FormTable.h"
 #include "Fakes.h"
 #include "FakeFileUi.h"
 #include "TempDir.h"
@@ -76,7 +77,7 @@ TEST_F(FileCommandsTest, FirstDialogsOfferTheWorkingDirectoryAndPatternZero) {
     EXPECT_EQ(ui.calls[0].filters[1].description, "ZX attributes(*.atr)");
     EXPECT_EQ(ui.calls[1].title, "Please choose file to save");
     EXPECT_EQ(ui.calls[1].defaultFile.back(), '/');
-    EXPECT_EQ(ui.calls[1].filters.size(), 6u);
+    EXPECT_EQ(ui.calls[1].filters.size(), SaveFilter.size());
     EXPECT_EQ(ui.calls[1].filters[0].description, "mrv indexed (*.mrv)");
     EXPECT_EQ(ui.calls[1].filters[5].pattern, "*.tap");
     EXPECT_EQ(ui.calls[1].pattern, 0);
@@ -151,7 +152,7 @@ TEST_F(FileCommandsTest, FailingOpenShowsItsMessageAndStillRemembersThePattern) 
 }
 
 TEST_F(FileCommandsTest, OpenKeepsThePendingUndo) {
-    p.tools.selectTool(CommandLine);
+    p.tools.selectTool(lineTool);
     p.tools.setLeftColor(4);
     p.leftClick(0, 0);
     p.leftClick(5, 0);

@@ -125,6 +125,19 @@ TEST_P(FormRowTest, ReachesTheManualPages) {
     }
 }
 
+// The README's table of forms: a row whose extensions column names it.
+TEST_P(FormRowTest, ReachesTheReadme) {
+    const std::string readme = fileText("../README.md");
+    const std::regex row("\n\\| [^|]+ \\| `([a-z0-9 ]+)` \\|");
+    std::vector<std::string> listed;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row); it != std::sregex_iterator(); ++it) {
+        std::istringstream words((*it)[1].str());
+        for (std::string word; words >> word;) listed.push_back(word);
+    }
+    for (const std::string& extension : extensionsOf(GetParam()))
+        EXPECT_TRUE(contains(listed, extension)) << "the README's table of forms does not name " << extension;
+}
+
 TEST_P(FormRowTest, ReachesTheDesktop) {
     const FileForm& form = GetParam();
     if (form.mimeType.empty() || !(form.uses & FormInput)) return;
@@ -167,8 +180,10 @@ TEST(FormTable, DialogLists) {
     for (const ImportRow& row : importFilter()) import.emplace_back(row.filter.description);
     EXPECT_EQ(open, (std::vector<std::string>{"mrv indexed(*.mrv)", "ZX attributes(*.atr)"}));
     EXPECT_EQ(save, (std::vector<std::string>{"mrv indexed (*.mrv)", "ZX attributes(*.atr)", "ZX 6912 screen(*.scr)",
-                                              "Bitmap image(*.bmp)", "Portable Network Graphics(*.png)", "ZX tape(*.tap)"}));
+                                              "Bitmap image(*.bmp)", "Portable Network Graphics(*.png)", "ZX tape(*.tap)",
+                                              "ZX TZX tape(*.tzx)", "ZX tape as sound(*.wav)"}));
     EXPECT_EQ(import, (std::vector<std::string>{"Pictures(*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff)",
-                                                "ZX 6912 screen(*.scr)", "ZX tape(*.tap)"}));
+                                                "ZX 6912 screen(*.scr)", "ZX tape(*.tap)", "ZX TZX tape(*.tzx)",
+                                                "ZX snapshot(*.z80)", "ZX snapshot(*.sna)", "ZX snapshot(*.szx)"}));
     EXPECT_EQ(importFilter().front().filter.pattern, "*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff");
 }

@@ -14,6 +14,7 @@
 #include "model/Picture.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
+#include "files/Writers.h"
 
 // Our tapes in Fuse, the emulator, on each machine it emulates, with the
 // free OpenSE BASIC in every ROM slot (the 128K machines then start straight
@@ -21,7 +22,9 @@
 // goes; its debugger types LOAD "" (a key into LAST_K, FLAGS told of it, as
 // the keyboard interrupt would), checks the screen each time the player has
 // shown a frame, and ends Fuse with an exit code that says what it found.
-// Skipped when fuse-sdl, xvfb-run or the ROM is missing.
+// The .tzx and .wav of a tape must load and play as its .tap does (the
+// sound at Fuse's real loading speed, a pulse at a time). Skipped when
+// fuse-sdl, xvfb-run or the ROM is missing.
 namespace {
 
 constexpr const char* OpenSeRom = "/usr/share/spectrum-roms/opense.rom";
@@ -133,14 +136,27 @@ int runFuse(const FuseMachine& machine, const std::string& tape, std::string scr
 
 enum FuseTape { FuseTapePicture, FuseTape48, FuseTape128 };
 
+// The tape forms, each written by its own writer.
+struct FuseForm {
+    const char* extension;
+    TapeWriter write;
+    // By when (in frames) the picture tape has shown the picture, and a 128K
+    // tape on a 48K has loaded its CODE block and stopped.
+    int pictureFrames, needs128Frames;
+};
+const FuseForm FuseForms[] = {
+    {"tap", writeTapFile, 1500, 3000}, {"tzx", writeTzxFile, 1500, 3000}, {"wav", writeWavFile, 2500, 12000}};
+
 struct FuseCase {
     int machine;  // index into FuseMachines
     FuseTape tape;
+    int form;  // index into FuseForms
+    int run;   // the case's own number, for its display
 };
 
 void PrintTo(const FuseCase& c, std::ostream* out) {
     const char* tapes[] = {"the picture tape", "a 48K animation tape", "a 128K animation tape"};
-    *out << tapes[c.tape] << " in Fuse's " << FuseMachines[c.machine].name;
+    *out << tapes[c.tape] << " as ." << FuseForms[c.form].extension << " in Fuse's " << FuseMachines[c.machine].name;
 }
 
 class FuseTest : public ::testing::TestWithParam<FuseCase> {};
@@ -151,7 +167,8 @@ TEST_P(FuseTest, LoadsAndPlaysOnTime) {
     const FuseCase c = GetParam();
     const FuseMachine& machine = FuseMachines[c.machine];
     TempDir dir;
-    const std::string tapeName = dir.file("tape.tap");
+    const FuseForm& form = FuseForms[c.form];
+    const std::string tapeName = dir.file(std::string("tape.") + form.extension);
     int id = 0;
     std::string script = typeLoad(id);
     int expected = FuseFine;
@@ -159,9 +176,8 @@ TEST_P(FuseTest, LoadsAndPlaysOnTime) {
         const auto frames = fuseFrames(8);
         Picture picture;
         std::copy(frames[7].begin(), frames[7].end(), picture.attributes());
-        const auto tape = buildTape(picture);
-        writeBytes(tapeName, Bytes(tape.begin(), tape.end()));
-        script += breakpoint(id, "ti 1000 if spectrum:frames==1500",
+        ASSERT_TRUE(form.write(pictureTape(picture), tapeName, {}));
+        script += breakpoint(id, "ti 1000 if spectrum:frames==" + std::to_string(form.pictureFrames),
                              "exit 10 + ([23621]==30) + 2*([22528]==" + std::to_string(frames[7][0]) + ") + 4*([23295]==" +
                                  std::to_string(frames[7][767]) + ")\n");
         expected = FusePictureShown;
@@ -170,10 +186,10 @@ TEST_P(FuseTest, LoadsAndPlaysOnTime) {
         const auto frames = fuseFrames(banked ? 140 : 12);
         const AnimationTapeBuild build =
             buildAnimationTape(frames, {50, false, banked ? SpectrumModel128K : SpectrumModel48K});
-        ASSERT_FALSE(build.tape.empty());
-        writeBytes(tapeName, build.tape);
+        ASSERT_FALSE(build.blocks.empty());
+        ASSERT_TRUE(form.write(build.blocks, tapeName, {}));
         if (banked && !machine.paging) {
-            script += breakpoint(id, "ti 1000 if spectrum:frames==3000", "exit 20 + ([23621]==15) + 2*(([23610]&127)==8)\n");
+            script += breakpoint(id, "ti 1000 if spectrum:frames==" + std::to_string(form.needs128Frames), "exit 20 + ([23621]==15) + 2*(([23610]&127)==8)\n");
             expected = FuseNeeds128;
         } else {
             script += playChecks(id, banked ? bankedplayer::FrameShown : player::FrameShown, static_cast<int>(frames.size()),
@@ -181,13 +197,18 @@ TEST_P(FuseTest, LoadsAndPlaysOnTime) {
         }
     }
     script += breakpoint(id, "ti 100 if spectrum:frames>60000", "exit 4\n");
-    EXPECT_EQ(runFuse(machine, tapeName, script, 3 * c.machine + c.tape), expected) << script;
+    EXPECT_EQ(runFuse(machine, tapeName, script, c.run), expected) << script;
 }
 
 std::vector<FuseCase> everyCase() {
     std::vector<FuseCase> cases;
+    int run = 0;
     for (int m = 0; m < static_cast<int>(std::size(FuseMachines)); ++m)
-        for (const FuseTape tape : {FuseTapePicture, FuseTape48, FuseTape128}) cases.push_back({m, tape});
+        for (const FuseTape tape : {FuseTapePicture, FuseTape48, FuseTape128}) cases.push_back({m, tape, 0, run++});
+    // The other forms on the 48K and the 128K.
+    for (const int form : {1, 2})
+        for (const int m : {0, 1})
+            for (const FuseTape tape : {FuseTapePicture, FuseTape128}) cases.push_back({m, tape, form, run++});
     return cases;
 }
 

@@ -167,18 +167,31 @@ TEST(GifDecoderTest, ClearScreenNeedsAFreeIndexOrRgba) {
     }
 }
 
-// A logical screen smaller than its first frame (0 x 0 among them) grows to hold it.
-TEST(GifDecoderTest, ScreenGrowsToHoldTheFrame) {
-    for (auto [screenWidth, screenHeight] : {std::pair{0, 0}, {2, 2}, {4, 1}}) {
-        GifWriter gif(screenWidth, screenHeight, Colors);
+// The logical screen is the picture: a frame reaching past it is clipped,
+// as the animation's canvas clips it; a screen that states a side of 0
+// takes it from the frame's far edge.
+TEST(GifDecoderTest, TheFrameIsClippedToTheScreen) {
+    struct Case {
+        int screenWidth, screenHeight;
+        int width, height;  // of the picture
+    } cases[] = {{0, 0, 4, 3}, {2, 2, 2, 2}, {4, 1, 4, 1}, {3, 0, 3, 3}};
+    for (const Case& c : cases) {
+        GifWriter gif(c.screenWidth, c.screenHeight, Colors);
         gif.frame(1, 1, 3, {{0, 1, 2}, {3, 0, 1}});
         const Decoded d = decodeGif(gif.finish());
-        ASSERT_EQ(d.failure, std::nullopt) << screenWidth;
-        EXPECT_EQ(d.sink.shape.width, std::max(screenWidth, 4));
-        EXPECT_EQ(d.sink.shape.height, 3);
+        ASSERT_EQ(d.failure, std::nullopt) << c.screenWidth;
+        ASSERT_EQ(d.sink.shape.width, c.width) << c.screenWidth;
+        ASSERT_EQ(d.sink.shape.height, c.height) << c.screenWidth;
         EXPECT_EQ(d.sink.at(0, 0), Clear);
-        EXPECT_EQ(d.sink.at(1, 1), Red);
-        EXPECT_EQ(d.sink.at(3, 2), Green);
+        if (c.height > 1) {
+            EXPECT_EQ(d.sink.at(1, 1), Red) << c.screenWidth;
+        }
+        if (c.width > 3 && c.height > 2) {
+            EXPECT_EQ(d.sink.at(3, 2), Green);
+        }
+        if (c.height == 1) {
+            EXPECT_EQ(d.sink.at(3, 0), Clear);
+        }
     }
 }
 
@@ -256,7 +269,7 @@ TEST(GifDecoderTest, LyingSizesAreRefusedFast) {
     const std::vector<Case> cases = {
         {"65535 x 65535 screen", 65535, 65535, 0, 1, 1, DecodeTooLarge},
         {"1 x 1 screen, 65535 x 65535 frame", 1, 1, 0, 65535, 65535, DecodeTooLarge},
-        {"frame placed far right", 1, 10000, 65000, 10, 10000, DecodeTooLarge},
+        {"frame placed far right of its screen", 1, 10000, 65000, 10, 10000, DecodeDamaged},  // clipped to nothing, still read
         {"9999 x 9999 frame without data", 9999, 9999, 0, 9999, 9999, DecodeDamaged},
     };
     for (const Case& c : cases)

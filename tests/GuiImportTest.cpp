@@ -15,6 +15,8 @@
 #include <set>
 #include <sstream>
 
+#include "decode/PictureCells.h"
+#include "files/FormTable.h"
 #include "ClipMaker.h"
 #include "FakeFileUi.h"
 #include "TempDir.h"
@@ -96,6 +98,7 @@ private slots:
         } settings[] = {
             {0, 1, 1, 1, 0}, {0.25, 1, 1, 1, 0}, {-0.3, 1.5, 1, 1, 0}, {0, 0.6, 2, 1, 1},
             {0, 1, 0, 2.2, 0}, {0.1, 1.2, 1.4, 0.7, 1}, {-1, 1, 1, 1, 0}, {0, 4, 4, 5, 1},
+            {0, 1, 1, 1, 2}, {0.1, 1.2, 1.4, 0.7, 2},
         };
         for (const Setting& s : settings) {
             const std::vector<std::pair<imaging::ImportField, double>> numbers = {
@@ -105,6 +108,7 @@ private slots:
             onImportDialog([&](ImportDialog& dialog) {
                 for (const auto& [field, value] : numbers) dialog.numberBox(field)->setValue(value);
                 dialog.ditherBox()->setCurrentIndex(s.dither);
+                QVERIFY(!dialog.ditherBox()->itemData(s.dither, Qt::ToolTipRole).toString().isEmpty());
                 press(dialog, QDialogButtonBox::Ok);
             });
             window->runCommand(CommandImport);
@@ -113,7 +117,7 @@ private slots:
             std::vector<std::string> args;
             for (const auto& [field, value] : numbers)
                 args.insert(args.end(), {"--" + std::string(imaging::importOptionRow(field).name), std::to_string(value)});
-            args.insert(args.end(), {"--dither", s.dither ? "diffuse" : "none", path, dir->file("photo.mrv")});
+            args.insert(args.end(), {"--dither", std::string(imaging::DitherChoices[s.dither].name), path, dir->file("photo.mrv")});
             std::ostringstream out, err;
             QCOMPARE(convertMain(args, out, err), 0);
             const Bytes cells = readBytes(dir->file("photo.mrv"));
@@ -172,7 +176,7 @@ private slots:
         imaging::ImportOptions options;
         options.dither = imaging::DitherDiffuse;
         const imaging::Srgb8Image pixels{photo.bytes.data(), photo.width, photo.height, photo.width * 3, imaging::PixelRgb};
-        QCOMPARE(window->picture().cells, imaging::convertPicture(pixels, options));
+        QCOMPARE(window->picture().cells, decode::convertPicture(pixels, options));
     }
 
     void menuItemAfterOpenWithItsShortcut() {
@@ -182,10 +186,10 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
         QCOMPARE(ui.calls.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(ui.calls[0].title), QStringLiteral("Please choose file to import"));
-        QCOMPARE(ui.calls[0].filters.size(), std::size_t{3});
+        QCOMPARE(ui.calls[0].filters.size(), importFilter().size());
         item->trigger();
         QCOMPARE(ui.calls.size(), std::size_t{2});
-        window->runCommand(CommandUnused);  // still ignored
+        window->runCommand(CommandCount);  // names no command: ignored
         QCOMPARE(ui.calls.size(), std::size_t{2});
     }
 
@@ -239,7 +243,7 @@ private slots:
     }
 
     void cancelChangesNothing() {
-        window->runCommand(CommandFill);
+        window->chooseTool(fillTool);
         QTest::mouseClick(window->swatch(40), Qt::LeftButton);
         QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(8, 8));  // fill: undo available
         const Picture before = window->picture();

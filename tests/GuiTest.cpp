@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,10 +24,12 @@
 #include "TempDir.h"
 #include "app/CanvasWidget.h"
 #include "app/Commands.h"
+#include "app/LeanStyle.h"
 #include "app/MainWindow.h"
 #include "app/QtFileUi.h"
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
+#include "app/ToolIcons.h"
 #include "files/FormTable.h"
 #include "model/Palette.h"
 
@@ -88,7 +91,7 @@ private slots:
         QCOMPARE(status->fieldRect(1).right(), 31);
         QCOMPARE(status->fieldRect(2).right(), 201);
         QCOMPARE(status->text(), QString());
-        QCOMPARE(window->toolState().tool, int(CommandPen));
+        QCOMPARE(window->toolState().tool, static_cast<const Tool*>(&penTool));
         QCOMPARE(window->renderer().viewMode, ViewIndexed);
         QCOMPARE(canvasPixel(0, 0), White);  // the hover frame on cell (0, 0)
         QCOMPARE(canvasPixel(1, 1), Black);
@@ -100,18 +103,20 @@ private slots:
             seen << menu->text();
             for (QAction* item : menu->menu()->actions()) seen << (item->isSeparator() ? QStringLiteral("-") : item->text());
         }
-        const QStringList expected = {
+        QStringList expected = {
             "File", "New\tCtrl+N", "Open\tCtrl+O", "Import...\tCtrl+I", "Paste Picture\tCtrl+V", "Save\tCtrl+S", "-",
             "Quit\tCtrl+Q",
             "View", "ZX", "mrv", "-", "Grid",
-            "Draw", "Undo\tCtrl+Z", "-", "Pen", "Pick Color", "Line", "Fill", "Circle",
+            "Draw", "Undo\tCtrl+Z", "-",
         };
+        for (const ToolRow& row : ToolRows) expected << QString::fromLatin1(row.menuText);  // "Pen", "Pick Color", ...
         QCOMPARE(seen, expected);
         QVERIFY(window->menuAction(CommandViewIndexed)->isChecked());
         QVERIFY(!window->menuAction(CommandViewZx)->isChecked());
         QVERIFY(!window->menuAction(CommandGrid)->isChecked());
-        QVERIFY(window->menuAction(CommandPen)->isChecked());
-        for (int id : {CommandPickColor, CommandLine, CommandFill, CommandCircle}) QVERIFY(!window->menuAction(id)->isChecked());
+        QVERIFY(window->toolItem(penTool)->isChecked());
+        for (const Tool* tool : std::initializer_list<const Tool*>{&pickColorTool, &lineTool, &fillTool, &circleTool})
+            QVERIFY(!window->toolItem(*tool)->isChecked());
         QStringList keys;
         for (QShortcut* s : window->findChildren<QShortcut*>()) keys << s->key().toString();
         QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+N", "Ctrl+Q", "Ctrl+Z", "Ctrl+I", "Ctrl+V"}));
@@ -122,35 +127,37 @@ private slots:
     // at all before an unchecked one (Fusion would draw an empty box there).
     void menuMarksShowOnlyOnCheckedItems() {
         QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
-        window->runCommand(CommandLine);
-        const std::tuple<int, int, bool> rows[] = {
-            // menu, command, checked
-            {1, CommandViewZx, false}, {1, CommandViewIndexed, true}, {1, CommandGrid, false},
-            {2, CommandPen, false},    {2, CommandPickColor, false},  {2, CommandLine, true},
-            {2, CommandFill, false},   {2, CommandCircle, false},     {2, CommandUndo, false},
+        window->chooseTool(lineTool);
+        const std::tuple<int, QAction*, bool> rows[] = {
+            // menu, item, checked
+            {1, window->menuAction(CommandViewZx), false},  {1, window->menuAction(CommandViewIndexed), true},
+            {1, window->menuAction(CommandGrid), false},    {2, window->toolItem(penTool), false},
+            {2, window->toolItem(pickColorTool), false},    {2, window->toolItem(lineTool), true},
+            {2, window->toolItem(fillTool), false},         {2, window->toolItem(circleTool), false},
+            {2, window->menuAction(CommandUndo), false},
         };
         for (bool grid : {false, true}) {
             if (grid) window->runCommand(CommandGrid);
-            for (const auto& [menuIndex, id, checkedTool] : rows) {
+            for (const auto& [menuIndex, item, checkedTool] : rows) {
                 QMenu* menu = window->menuBar()->actions()[menuIndex]->menu();
                 menu->adjustSize();
                 const QImage shown = menu->grab().toImage();
-                const QRect row = menu->actionGeometry(window->menuAction(id));
+                const QRect row = menu->actionGeometry(item);
                 const QRgb blank = shown.pixel(row.right() - 3, row.center().y());
                 int marked = 0;  // pixels of the mark column that are not background
                 for (int y = row.top() + 1; y < row.bottom(); ++y)
                     for (int x = row.left() + 3; x < row.left() + 22; ++x) marked += shown.pixel(x, y) != blank;
-                const bool checked = id == CommandGrid ? grid : checkedTool;
-                QCOMPARE(window->menuAction(id)->isChecked(), checked);
+                const bool checked = item == window->menuAction(CommandGrid) ? grid : checkedTool;
+                QCOMPARE(item->isChecked(), checked);
                 if (checked)
-                    QVERIFY2(marked > 8, qPrintable(window->menuAction(id)->text()));
+                    QVERIFY2(marked > 8, qPrintable(item->text()));
                 else
-                    QVERIFY2(marked == 0, qPrintable(window->menuAction(id)->text()));
+                    QVERIFY2(marked == 0, qPrintable(item->text()));
             }
         }
     }
 
-    void toolBarIsOneColumnOfSixButtons() {
+    void toolBarIsOneColumnOfButtons() {
         QToolBar* bar = window->toolBar();
         QCOMPARE(bar->pos(), QPoint(0, 0));
         QVERIFY(bar->geometry().right() < 30);
@@ -165,12 +172,17 @@ private slots:
             QVERIFY(button->y() > lastY);
             lastY = button->y();
         }
-        QCOMPARE(tips, (QStringList{"Draw Line", "Draw Circle", "Pick Color", "Pen Tool", "Flood Fill", "Undo"}));
+        QStringList expected;  // "Draw Line", "Draw Circle", "Pick Color", "Pen Tool", "Flood Fill", "Undo"
+        for (const ToolRow* row : ToolBarOrder) expected << QString::fromLatin1(row->toolTip);
+        for (const ToolButtonRow& row : CommandButtonRows) expected << QString::fromLatin1(row.toolTip);
+        QCOMPARE(tips, expected);
         // A button and the menu choose the same tool.
-        QTest::mouseClick(bar->widgetForAction(bar->actions()[1]), Qt::LeftButton);
-        QCOMPARE(window->toolState().tool, int(CommandCircle));
-        QVERIFY(window->menuAction(CommandCircle)->isChecked());
-        QVERIFY(!window->menuAction(CommandPen)->isChecked());
+        int circleButton = 0;
+        while (ToolBarOrder[static_cast<std::size_t>(circleButton)]->tool != &circleTool) ++circleButton;
+        QTest::mouseClick(bar->widgetForAction(bar->actions()[circleButton]), Qt::LeftButton);
+        QCOMPARE(window->toolState().tool, static_cast<const Tool*>(&circleTool));
+        QVERIFY(window->toolItem(circleTool)->isChecked());
+        QVERIFY(!window->toolItem(penTool)->isChecked());
     }
 
     // Each row of the tool table is a Draw menu item and a tool-bar button,
@@ -184,29 +196,58 @@ private slots:
             QAction* item = draw[i];
             QCOMPARE(item->text(), QString::fromLatin1(tool.menuText));
             QVERIFY(item->isCheckable());
-            QCOMPARE(window->menuAction(tool.id), item);
-            QAction* button = buttons[tool.toolBarRow];
+            QCOMPARE(window->toolItem(*tool.tool), item);
+            QAction* button = buttons[tool.button];
             QCOMPARE(button->toolTip(), QString::fromLatin1(tool.toolTip));
             QCOMPARE(button->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32),
-                     QImage(QStringLiteral(":/icons/%1-16.png").arg(QLatin1StringView(tool.icon))).convertToFormat(QImage::Format_ARGB32));
+                     toolIconImage(tool.icon, 16).convertToFormat(QImage::Format_ARGB32));
             for (QAction* chooser : {item, button}) {
                 window->runCommand(CommandUndo);  // anything but a tool in between
                 chooser->trigger();
-                QCOMPARE(window->toolState().tool, int(tool.id));
-                for (const ToolRow& other : ToolRows) QCOMPARE(window->menuAction(other.id)->isChecked(), other.id == tool.id);
+                QCOMPARE(window->toolState().tool, tool.tool);
+                for (const ToolRow& other : ToolRows) QCOMPARE(window->toolItem(*other.tool)->isChecked(), other.tool == tool.tool);
             }
         }
         QCOMPARE(buttons.size(), qsizetype(std::size(ToolRows) + std::size(CommandButtonRows)));
     }
 
-    // The PNGs made at build time are the SVGs as Qt renders them, up to
-    // the rounding of semi-transparent edge pixels.
+    // The application's style draws as the default style does, but gives the
+    // overflow buttons of the menu bar and the tool bar, which never show, no
+    // icon: the window looks the same under either.
+    void leanStyleLooksAsTheDefaultStyle() {
+        LeanStyle lean;
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+        for (auto icon : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+            QVERIFY(lean.standardIcon(icon).isNull());
+            QVERIFY(!fusion->standardIcon(icon).isNull());
+        }
+        QCOMPARE(lean.standardIcon(QStyle::SP_ArrowUp).pixmap(16, 16).toImage(),
+                 fusion->standardIcon(QStyle::SP_ArrowUp).pixmap(16, 16).toImage());
+        QCOMPARE(lean.standardPalette(), fusion->standardPalette());
+        window.reset();
+        QImage shown[2];
+        for (int i = 0; i < 2; ++i) {
+            if (i == 0) QApplication::setStyle(new LeanStyle);
+            else QApplication::setStyle(QStringLiteral("fusion"));
+            MainWindow painter(&ui);
+            painter.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&painter));
+            shown[i] = painter.grab().toImage();
+        }
+        QCOMPARE(shown[0], shown[1]);
+    }
+
+    // Every icon the tables name is made in each size, and its pixels are the
+    // SVG as Qt renders it, up to the rounding of semi-transparent edge pixels.
     void toolIconsLookAsTheirSvgs() {
-        for (const char* name : {"line", "circle", "pick", "pen", "fill", "undo"})
+        QStringList names;
+        for (const ToolRow& row : ToolRows) names << QString::fromLatin1(row.icon);
+        for (const ToolButtonRow& row : CommandButtonRows) names << QString::fromLatin1(row.icon);
+        for (const QString& name : names)
             for (int size : {16, 24, 32}) {
-                const QImage made = QImage(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1StringView(name)).arg(size))
-                                        .convertToFormat(QImage::Format_ARGB32);
-                const QImage svg = QIcon(QStringLiteral(MURAVA_ICONS_DIR "/%1.svg").arg(QLatin1StringView(name)))
+                const QImage made = toolIconImage(qPrintable(name), size).convertToFormat(QImage::Format_ARGB32);
+                QVERIFY2(!made.isNull(), qPrintable(name));
+                const QImage svg = QIcon(QStringLiteral(MURAVA_ICONS_DIR "/%1.svg").arg(name))
                                        .pixmap(QSize(size, size))
                                        .toImage()
                                        .convertToFormat(QImage::Format_ARGB32);
@@ -216,13 +257,13 @@ private slots:
                     for (int x = 0; x < size; ++x)
                         for (int shift : {0, 8, 16, 24})
                             worst = std::max(worst, std::abs(int(made.pixel(x, y) >> shift & 0xFF) - int(svg.pixel(x, y) >> shift & 0xFF)));
-                QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 at %2: %3").arg(QLatin1StringView(name)).arg(size).arg(worst)));
+                QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 at %2: %3").arg(name).arg(size).arg(worst)));
             }
     }
 
     void lineWithTwoClicksShowsOnTheCanvas() {
         QTest::mouseClick(window->swatch(11), Qt::LeftButton);  // bright white
-        window->menuAction(CommandLine)->trigger();
+        window->toolItem(lineTool)->trigger();
         clickCell(0, 0);
         QCOMPARE(window->statusBarWidget()->text(), QStringLiteral("0:0(0)"));
         clickCell(6, 3);
@@ -263,7 +304,7 @@ private slots:
     // A double click is two clicks: here the anchor and the commit of a one-cell line.
     void doubleClickGivesTwoClicks() {
         QTest::mouseClick(window->swatch(11), Qt::LeftButton);
-        window->runCommand(CommandLine);
+        window->chooseTool(lineTool);
         // Through the window system, which delivers press, release, press, double click, release.
         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, canvas()->mapTo(window.get(), cellCentre(7, 7)));
         QCOMPARE(window->picture().cellAt(7, 7), 11);
@@ -273,7 +314,7 @@ private slots:
 
     void ctrlZUndoesTheLastLine() {
         QTest::mouseClick(window->swatch(15), Qt::LeftButton);
-        window->runCommand(CommandLine);
+        window->chooseTool(lineTool);
         clickCell(2, 2);
         clickCell(9, 2);
         QCOMPARE(window->picture().cellAt(5, 2), 15);
@@ -317,7 +358,7 @@ private slots:
         QVERIFY(window->menuAction(CommandViewZx)->isChecked());
         QVERIFY(!window->menuAction(CommandViewIndexed)->isChecked());
         QCOMPARE(window->renderer().viewMode, ViewZx);
-        QVERIFY(window->menuAction(CommandPen)->isChecked());
+        QVERIFY(window->toolItem(penTool)->isChecked());
         window->menuAction(CommandGrid)->trigger();
         QVERIFY(!window->menuAction(CommandGrid)->isChecked());
         QCOMPARE(canvasPixel(496, 383), Black);
@@ -333,7 +374,7 @@ private slots:
     }
 
     void fillRefusalShowsItsMessage() {
-        window->runCommand(CommandFill);
+        window->chooseTool(fillTool);
         clickCell(3, 3);
         QCOMPARE(ui.messages.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(ui.messages[0].first), QStringLiteral("Fill"));

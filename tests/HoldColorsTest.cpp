@@ -3,10 +3,11 @@
 #include <cmath>
 #include <random>
 
+#include "decode/PictureCells.h"
 #include "SyntheticPhoto.h"
 #include "imaging/CellAverages.h"
 #include "imaging/CellBlur.h"
-#include "imaging/FrameConversion.h"
+#include "decode/FrameConversion.h"
 #include "imaging/HoldColors.h"
 
 // Colours held over the frames of a moving picture: still areas stay still,
@@ -44,12 +45,12 @@ TEST(HoldColorsTest, KeepsThePreviousMixWithinTheMargin) {
 
 TEST(HoldColorsTest, FirstFrameIsExactAndANewSizeStartsAfresh) {
     const SyntheticPhoto photo(256, 192), other(320, 240, 9);
-    FrameConverter converter({}, 1.0f);  // a hold so wide that nothing would change
-    const ConvertedFrame first = converter.convert(photo.image());
+    decode::FrameConverter converter({}, 1.0f);  // a hold so wide that nothing would change
+    const decode::ConvertedFrame first = converter.convert(photo.image());
     EXPECT_EQ(first.shown, first.exact);
-    EXPECT_EQ(first.exact, convertPicture(photo.image(), {}));
-    const ConvertedFrame resized = converter.convert(other.image());
-    EXPECT_EQ(resized.shown, convertPicture(other.image(), {}));
+    EXPECT_EQ(first.exact, decode::convertPicture(photo.image(), {}));
+    const decode::ConvertedFrame resized = converter.convert(other.image());
+    EXPECT_EQ(resized.shown, decode::convertPicture(other.image(), {}));
 }
 
 struct StillCase {
@@ -67,7 +68,7 @@ double changedPercent(DitherMode dither, float hold) {
     std::vector<std::uint8_t> buffer;
     ImportOptions options;
     options.dither = dither;
-    FrameConverter converter(options, hold);
+    decode::FrameConverter converter(options, hold);
     CellIndices before = converter.convert(photo.noisy(random, 3, buffer)).shown;
     long changed = 0;
     for (int f = 1; f < 100; ++f) {
@@ -83,15 +84,16 @@ TEST_P(StillNoiseTest, NoiseOnAStillPictureChangesAtMostOnePerCentOfCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dithers, StillNoiseTest,
-                         ::testing::Values(StillCase{"plain", DitherNone}, StillCase{"diffused", DitherDiffuse}),
+                         ::testing::Values(StillCase{"plain", DitherNone}, StillCase{"diffused", DitherDiffuse},
+                                           StillCase{"searched", DitherSearch}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without the hold, diffusion carries every small change along the rows:
 // the noise crawls. This is what the hold is for.
 TEST(StillNoiseTest, UnheldDiffusionCrawls) { EXPECT_GT(changedPercent(DitherDiffuse, 0), 10.0); }
 
-// Mean OKLab error per cell against the cells' averages; for diffusion as
-// seen slightly out of focus, the terms it is judged in.
+// Mean OKLab error per cell against the cells' averages; for a dither as
+// seen out of focus, the terms it is judged in.
 double frameError(const CellAverages& cells, const CellIndices& chosen, bool blurred) {
     CellColors shown{};
     for (std::size_t k = 0; k < zx::CellCount; ++k) shown[k] = screen().linear[chosen[k]];
@@ -111,16 +113,16 @@ TEST_P(SlowPanTest, StaysNearThePerFrameOptimum) {
     const SyntheticPhoto photo(356, 192, 5);
     ImportOptions options;
     options.dither = GetParam().dither;
-    FrameConverter converter(options, DefaultHold);
+    decode::FrameConverter converter(options, DefaultHold);
     double held = 0, exact = 0;
     long changed = 0;
     CellIndices before{};
     for (int x = 0; x < 100; ++x) {
         const Srgb8Image frame = photo.window(x, 256, 192);
-        const ConvertedFrame cells = converter.convert(frame);
-        const CellAverages averages = averageCells(frame, fitPicture(256, 192, FitCrop), {});
-        held += frameError(averages, cells.shown, options.dither == DitherDiffuse);
-        exact += frameError(averages, cells.exact, options.dither == DitherDiffuse);
+        const decode::ConvertedFrame cells = converter.convert(frame);
+        const CellAverages averages = decode::averageCells(frame, FitCrop, {});
+        held += frameError(averages, cells.shown, options.dither != DitherNone);
+        exact += frameError(averages, cells.exact, options.dither != DitherNone);
         for (std::size_t k = 0; x && k < zx::CellCount; ++k) changed += cells.shown[k] != before[k];
         before = cells.shown;
     }
@@ -129,7 +131,8 @@ TEST_P(SlowPanTest, StaysNearThePerFrameOptimum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dithers, SlowPanTest,
-                         ::testing::Values(StillCase{"plain", DitherNone}, StillCase{"diffused", DitherDiffuse}),
+                         ::testing::Values(StillCase{"plain", DitherNone}, StillCase{"diffused", DitherDiffuse},
+                                           StillCase{"searched", DitherSearch}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

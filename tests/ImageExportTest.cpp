@@ -166,7 +166,7 @@ TEST_F(ImageExportTest, FlatAndCheckerboardPictures) {
 // After a rubber-band move the render image still shows the provisional
 // line, so an image saved then contains it.
 TEST_F(ImageExportTest, RubberBandPreviewIsInTheSavedImage) {
-    p.tools.selectTool(CommandLine);
+    p.tools.selectTool(lineTool);
     p.tools.setLeftColor(11);
     p.leftClick(0, 0);
     p.moveTo(10, 0);

@@ -6,11 +6,11 @@
 #include <set>
 #include <vector>
 
+#include "decode/PictureCells.h"
 #include "imaging/CellAverages.h"
 #include "imaging/CellBlur.h"
 #include "imaging/ColorSpaces.h"
 #include "imaging/ConvertPicture.h"
-#include "decode/JpegEnd.h"
 
 using namespace imaging;
 
@@ -120,9 +120,9 @@ TEST(Match, EqualColoursGoToTheLowestIndex) {
 TEST(Match, UniformGrey188IsWhiteOnBlackBrightOnScreenAndLightGreyOnDisplay) {
     TestPicture grey(64, 48);
     grey.fill(188, 188, 188);
-    const CellIndices screen = convertPicture(grey.view(), options(MatchScreen));
+    const CellIndices screen = decode::convertPicture(grey.view(), options(MatchScreen));
     EXPECT_EQ(countOf(screen, 6), 768);  // white ink on black paper, bright
-    const CellIndices display = convertPicture(grey.view(), options(MatchDisplay));
+    const CellIndices display = decode::convertPicture(grey.view(), options(MatchDisplay));
     EXPECT_EQ(countOf(display, 10), 768);  // display colour 192, 192, 192
 }
 
@@ -134,13 +134,13 @@ TEST(CellAverages, BlackAndWhitePixelsAverageInLinearLight) {
             const std::uint8_t v = (x + y) % 2 ? 255 : 0;
             checker.set(x, y, v, v, v);
         }
-    const CellAverages cells = averageCells(checker.view(), fitPicture(256, 192, FitStretch), {});
+    const CellAverages cells = decode::averageCells(checker.view(), FitStretch, {});
     for (std::size_t k = 0; k < zx::CellCount; ++k) {
         EXPECT_NEAR(cells.linear[k].green, 0.5f, 1e-6);
         EXPECT_EQ(srgb8FromLinear(cells.linear[k].green), 188);
         EXPECT_EQ(cells.coverage[k], 1.0f);
     }
-    EXPECT_EQ(countOf(convertPicture(checker.view(), options(MatchScreen)), 6), 768);
+    EXPECT_EQ(countOf(decode::convertPicture(checker.view(), options(MatchScreen)), 6), 768);
 }
 
 // 48 pixels across 32 cells: each cell one and a half pixels, the middle
@@ -152,13 +152,13 @@ TEST(CellAverages, EdgePixelsCountByTheirCoverage) {
             const std::uint8_t v = x % 3 == 1 ? 255 : 0;
             stripes.set(x, y, v, 0, 0);
         }
-    const CellAverages cells = averageCells(stripes.view(), fitPicture(48, 24, FitStretch), {});
+    const CellAverages cells = decode::averageCells(stripes.view(), FitStretch, {});
     for (std::size_t k = 0; k < zx::CellCount; ++k) EXPECT_NEAR(cells.linear[k].red, 1.0f / 3, 1e-6) << k;
     // A picture smaller than the grid: each pixel covers several cells.
     TestPicture tiny(2, 1);
     tiny.set(0, 0, 255, 255, 255);
     tiny.set(1, 0, 0, 0, 0);
-    const CellAverages big = averageCells(tiny.view(), fitPicture(2, 1, FitStretch), {});
+    const CellAverages big = decode::averageCells(tiny.view(), FitStretch, {});
     EXPECT_EQ(big.linear[zx::cellOffset(15, 3)].red, 1.0f);
     EXPECT_EQ(big.linear[zx::cellOffset(16, 20)].red, 0.0f);
 }
@@ -178,12 +178,12 @@ TEST(CellAverages, AllPixelLayoutsAgree) {
     };
     for (bool grey : {false, true}) {
         paint(reference, grey);
-        const CellAverages expected = averageCells(reference.view(), fitPicture(70, 50, FitCrop), {});
+        const CellAverages expected = decode::averageCells(reference.view(), FitCrop, {});
         for (PixelLayout layout : {PixelRgbx, PixelBgrx, PixelRgba, PixelBgra, PixelGrey}) {
             if (layout == PixelGrey && !grey) continue;
             TestPicture other(70, 50, layout);
             paint(other, grey);
-            const CellAverages got = averageCells(other.view(), fitPicture(70, 50, FitCrop), {});
+            const CellAverages got = decode::averageCells(other.view(), FitCrop, {});
             for (std::size_t k = 0; k < zx::CellCount; ++k) {
                 EXPECT_NEAR(got.linear[k].red, expected.linear[k].red, 1e-5) << layout;
                 EXPECT_NEAR(got.linear[k].blue, expected.linear[k].blue, 1e-5) << layout;
@@ -211,7 +211,7 @@ TEST(Fit, CropPadAndStretchPlaceAKnownRectangle) {
     for (const Case& c : cases) {
         ImportOptions o = options(MatchScreen, c.fit);
         o.padIndex = 54;  // blue on blue
-        const CellIndices cells = convertPicture(picture.view(), o);
+        const CellIndices cells = decode::convertPicture(picture.view(), o);
         for (int y = 0; y < zx::Rows; ++y)
             for (int x = 0; x < zx::Columns; ++x) {
                 const bool white = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
@@ -241,11 +241,11 @@ TEST(CellAverages, AlphaIsCompositedOverThePadColour) {
     clear.fill(255, 0, 0, 0);
     ImportOptions o = options(MatchScreen);
     o.padIndex = 11;
-    EXPECT_EQ(countOf(convertPicture(clear.view(), o), 11), 768);
+    EXPECT_EQ(countOf(decode::convertPicture(clear.view(), o), 11), 768);
     TestPicture half(64, 48, PixelBgra);
     half.fill(255, 255, 255, 128);
     o.padIndex = 0;
-    EXPECT_EQ(countOf(convertPicture(half.view(), o), 6), 768);  // half the light of white
+    EXPECT_EQ(countOf(decode::convertPicture(half.view(), o), 6), 768);  // half the light of white
 }
 
 // Each undithered cell is the nearest mix to its average: no index is nearer.
@@ -257,8 +257,8 @@ TEST(Match, UnditheredCellsAreThePerCellOptimum) {
             noise.set(x, y, static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()));
     for (MatchTerms terms : {MatchScreen, MatchDisplay}) {
         const MixColors& mixes = mixColors(terms);
-        const CellAverages cells = averageCells(noise.view(), fitPicture(96, 72, FitCrop), {});
-        const CellIndices chosen = convertPicture(noise.view(), options(terms));
+        const CellAverages cells = decode::averageCells(noise.view(), FitCrop, {});
+        const CellIndices chosen = decode::convertPicture(noise.view(), options(terms));
         for (std::size_t k = 0; k < zx::CellCount; ++k) {
             ASSERT_LT(chosen[k], palette::EntryCount);
             const Oklab want = oklabFromLinear(cells.linear[k]);
@@ -274,9 +274,9 @@ TEST(Diffusion, AColourBetweenTwoMixesDithersIntoBoth) {
     const float middle = (screen.linear[14].red + screen.linear[15].red) / 2;
     TestPicture red(64, 48);
     red.fill(srgb8FromLinear(middle), 0, 0);
-    const CellIndices plain = convertPicture(red.view(), options(MatchScreen));
+    const CellIndices plain = decode::convertPicture(red.view(), options(MatchScreen));
     EXPECT_EQ(countOf(plain, plain[0]), 768);
-    const CellIndices dithered = convertPicture(red.view(), options(MatchScreen, FitCrop, DitherDiffuse));
+    const CellIndices dithered = decode::convertPicture(red.view(), options(MatchScreen, FitCrop, DitherDiffuse));
     EXPECT_GT(countOf(dithered, 14), 768 / 3);
     EXPECT_GT(countOf(dithered, 15), 768 / 3);
     EXPECT_EQ(countOf(dithered, 14) + countOf(dithered, 15), 768);
@@ -302,13 +302,13 @@ TEST(Diffusion, LowersTheErrorOfTheBlurredPicture) {
         for (int x = 0; x < 256; ++x) ramp.set(x, y, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y * 4 / 3), static_cast<std::uint8_t>((x + y) / 2));
     for (MatchTerms terms : {MatchScreen, MatchDisplay}) {
         const MixColors& mixes = mixColors(terms);
-        const CellAverages source = averageCells(ramp.view(), fitPicture(256, 192, FitCrop), {});
-        const double plain = blurredError(source, convertPicture(ramp.view(), options(terms)), mixes);
-        const double dithered = blurredError(source, convertPicture(ramp.view(), options(terms, FitCrop, DitherDiffuse)), mixes);
+        const CellAverages source = decode::averageCells(ramp.view(), FitCrop, {});
+        const double plain = blurredError(source, decode::convertPicture(ramp.view(), options(terms)), mixes);
+        const double dithered = blurredError(source, decode::convertPicture(ramp.view(), options(terms, FitCrop, DitherDiffuse)), mixes);
         EXPECT_LT(dithered, plain * 0.8) << terms;
         ImportOptions none = options(terms, FitCrop, DitherDiffuse);
         none.strength = 0;
-        EXPECT_EQ(convertPicture(ramp.view(), none), convertPicture(ramp.view(), options(terms)));
+        EXPECT_EQ(decode::convertPicture(ramp.view(), none), decode::convertPicture(ramp.view(), options(terms)));
     }
 }
 
@@ -317,8 +317,8 @@ TEST(Diffusion, LowersTheErrorOfTheBlurredPicture) {
 TEST(Diffusion, SaturatedAreasStayPut) {
     TestPicture orange(64, 48);
     orange.fill(255, 64, 0);
-    const CellIndices plain = convertPicture(orange.view(), options(MatchScreen));
-    const CellIndices dithered = convertPicture(orange.view(), options(MatchScreen, FitCrop, DitherDiffuse));
+    const CellIndices plain = decode::convertPicture(orange.view(), options(MatchScreen));
+    const CellIndices dithered = decode::convertPicture(orange.view(), options(MatchScreen, FitCrop, DitherDiffuse));
     std::set<int> used(dithered.begin(), dithered.end());
     EXPECT_LE(used.size(), 3u);
     EXPECT_TRUE(used.count(plain[0]));
@@ -327,7 +327,7 @@ TEST(Diffusion, SaturatedAreasStayPut) {
 TEST(ConvertPicture, AnEmptyPictureIsAllPad) {
     ImportOptions o;
     o.padIndex = 30;
-    EXPECT_EQ(countOf(convertPicture(Srgb8Image{}, o), 30), 768);
+    EXPECT_EQ(countOf(decode::convertPicture(Srgb8Image{}, o), 30), 768);
 }
 
 // A palette picture read through its colour table, opacity and all, gives the
@@ -352,8 +352,8 @@ TEST(CellAverages, PalettePicturesAgreeWithTheirColours) {
     const Srgb8Image indexed{indices.data(), 70, 50, 70, PixelIndexed, colors.data(), static_cast<int>(colors.size())};
     const LinearRgb pad{0.25f, 0.5f, 0.75f};
     for (FitMode fit : {FitCrop, FitPad, FitStretch}) {
-        const CellAverages expected = averageCells(spelt.view(), fitPicture(70, 50, fit), pad);
-        const CellAverages got = averageCells(indexed, fitPicture(70, 50, fit), pad);
+        const CellAverages expected = decode::averageCells(spelt.view(), fit, pad);
+        const CellAverages got = decode::averageCells(indexed, fit, pad);
         for (std::size_t k = 0; k < zx::CellCount; ++k) {
             EXPECT_NEAR(got.linear[k].red, expected.linear[k].red, 1e-5) << fit << " " << k;
             EXPECT_NEAR(got.linear[k].green, expected.linear[k].green, 1e-5) << fit << " " << k;
@@ -361,53 +361,4 @@ TEST(CellAverages, PalettePicturesAgreeWithTheirColours) {
             EXPECT_EQ(got.coverage[k], expected.coverage[k]);
         }
     }
-}
-
-namespace {
-
-bool scannedWhole(const std::vector<std::uint8_t>& bytes, std::size_t piece) {
-    JpegEndScanner scanner;
-    for (std::size_t at = 0; at < bytes.size(); at += piece)
-        scanner.feed(bytes.data() + at, std::min(piece, bytes.size() - at));
-    return scanner.reachedEnd();
-}
-
-std::vector<std::uint8_t> joined(std::initializer_list<std::vector<std::uint8_t>> parts) {
-    std::vector<std::uint8_t> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-}  // namespace
-
-// Marker structures of JPEG files, whole and cut off, fed in pieces of every size.
-TEST(JpegEnd, FindsTheEndOfImageOnlyWhereItIs) {
-    using Bytes = std::vector<std::uint8_t>;
-    const Bytes soi{0xFF, 0xD8}, eoi{0xFF, 0xD9};
-    const Bytes quant{0xFF, 0xDB, 0x00, 0x05, 0xFF, 0xD9, 0x01};       // a segment holding FF D9
-    const Bytes thumbnail{0xFF, 0xE1, 0x00, 0x08, 'E', 'x', 0xFF, 0xD8, 0xFF, 0xD9};
-    const Bytes scan{0xFF, 0xDA, 0x00, 0x03, 0x01};                     // start of scan, then coded data
-    const Bytes coded{0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56, 0xFF, 0xFF, 0xD3, 0x78};  // stuffing, restarts, fill
-    const Bytes huffman{0xFF, 0xC4, 0x00, 0x04, 0xFF, 0xD9};             // between the scans of a progressive JPEG
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        bool whole;
-    };
-    const Case cases[] = {
-        {"minimal", joined({soi, scan, coded, eoi}), true},
-        {"tables and thumbnail", joined({soi, thumbnail, quant, scan, coded, eoi}), true},
-        {"progressive", joined({soi, scan, coded, huffman, scan, coded, eoi}), true},
-        {"trailer after the end", joined({soi, scan, coded, eoi, {0x00, 0x00, 0x12}}), true},
-        {"cut in the coded data", joined({soi, thumbnail, quant, scan, coded}), false},
-        {"cut after a stuffed FF", joined({soi, scan, {0x12, 0xFF}}), false},
-        {"cut in a segment", joined({soi, {0xFF, 0xE1, 0x00, 0x40, 0xFF, 0xD9}}), false},
-        {"cut between scans", joined({soi, scan, coded, huffman}), false},
-        {"empty", {}, false},
-        {"no start of image", joined({{0x00}, soi, scan, coded, eoi}), false},
-        {"a segment too short", joined({soi, {0xFF, 0xE0, 0x00, 0x01}, eoi}), false},
-    };
-    for (const Case& c : cases)
-        for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), std::size_t(4096)})
-            EXPECT_EQ(scannedWhole(c.bytes, piece), c.whole) << c.name << ", pieces of " << piece;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "files/FormTable.h"
 #include "Fakes.h"
 #include "FakeFileUi.h"
 #include "TempDir.h"
@@ -86,7 +87,7 @@ TEST_F(ImportCommandTest, RemembersItsOwnFolderPatternAndChoices) {
     ASSERT_EQ(ui.calls.size(), 3u);
     EXPECT_EQ(ui.calls[0].title, "Please choose file to import");
     EXPECT_EQ(ui.calls[0].defaultFile, initialFileChoices().lastImportFolder);
-    ASSERT_EQ(ui.calls[0].filters.size(), 3u);
+    ASSERT_EQ(ui.calls[0].filters.size(), importFilter().size());
     EXPECT_EQ(ui.calls[0].filters[0].description, "Pictures(*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff)");
     EXPECT_EQ(ui.calls[0].filters[1].pattern, "*.scr");
     EXPECT_EQ(ui.calls[0].filters[2].pattern, "*.tap");

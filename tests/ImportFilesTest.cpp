@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "decode/PictureCells.h"
 #include "TempDir.h"
 #include "files/ImportFile.h"
 #include "formats/ScreenReader.h"
@@ -53,7 +54,7 @@ void expectSameCells(const Picture& got, const Picture& expected) {
 Bytes tapeBlock(std::uint8_t flag, const Bytes& payload) {
     Bytes block{static_cast<std::uint8_t>((payload.size() + 2) & 0xFF), static_cast<std::uint8_t>((payload.size() + 2) >> 8), flag};
     block.insert(block.end(), payload.begin(), payload.end());
-    block.push_back(tapeChecksum(block.data() + 2, payload.size() + 1));
+    block.push_back(tapeblock::checksum({block.data() + 2, payload.size() + 1}));
     return block;
 }
 
@@ -122,7 +123,7 @@ TEST(TapeReader, FindsTheFirstCodeBlockOfAttributesOrScreen) {
         {"block too short", concat({attrCode, {0x01, 0x00, 0xFF}}), TapeTruncated, 0},
     };
     for (const Case& c : cases) {
-        const TapeAttributes got = attributesOfTape(c.tape);
+        const TapeAttributes got = attributesOfTape(c.tape, TapeFormTap);
         EXPECT_EQ(got.result, c.result) << c.name;
         if (c.result == TapeFound) {
             EXPECT_EQ(got.attributes[0], c.firstAttribute) << c.name;
@@ -534,6 +535,6 @@ TEST_F(ImportFilesTest, AFileAndItsPixelsGiveTheSameCellsWithAdjustments) {
             options.fit = fit;
             Picture picture;
             ASSERT_EQ(import(picture, "pic.png"), std::nullopt);
-            EXPECT_EQ(picture.cells, imaging::convertPicture(pixels, options)) << a.brightness << " " << a.contrast << " " << a.gamma << " " << a.saturation;
+            EXPECT_EQ(picture.cells, decode::convertPicture(pixels, options)) << a.brightness << " " << a.contrast << " " << a.gamma << " " << a.saturation;
         }
 }

@@ -18,6 +18,7 @@ struct JpegRecipe {
     int width = 64, height = 48;
     int components = 3;  // 1 grey, 3 RGB
     bool progressive = false;
+    bool separateScans = false;  // sequential, one scan a component
     int orientation = 0;  // an EXIF segment when set
 };
 
@@ -38,6 +39,12 @@ Bytes jpegOf(const JpegRecipe& recipe) {
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     if (recipe.progressive) jpeg_simple_progression(&info);
+    std::array<jpeg_scan_info, 3> scans{};
+    if (recipe.separateScans) {
+        for (int c = 0; c < recipe.components; ++c) scans[std::size_t(c)] = {1, {c}, 0, DCTSIZE2 - 1, 0, 0};
+        info.scan_info = scans.data();
+        info.num_scans = recipe.components;
+    }
     jpeg_start_compress(&info, TRUE);
     if (recipe.orientation) {
         std::vector<std::uint8_t> exif{'E', 'x', 'i', 'f', 0, 0};
@@ -116,33 +123,56 @@ TEST(JpegDecoder, DecodesPixelsReducedAndTurned) {
     EXPECT_EQ(d.sink.rows, 200);
 }
 
-// Cut anywhere from its first scan on, a JPEG is damaged, baseline or
-// progressive, and nothing is printed. Cut only of its end marker, a
-// baseline one loses nothing and gives the whole picture's pixels.
+namespace {
+
+// Where each scan's start-of-scan marker stands.
+std::vector<std::size_t> scanStarts(const Bytes& jpeg) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) starts.push_back(i);
+    return starts;
+}
+
+}  // namespace
+
+// Cut anywhere from its first scan on, a JPEG is damaged, baseline,
+// progressive or in separate sequential scans, and nothing is printed; so
+// is one of several scans cut cleanly between two, at any of them. Cut
+// only of its end marker, any loses nothing and gives the whole picture's
+// pixels.
 TEST(JpegDecoder, CutFilesAreRefusedSilently) {
-    for (bool progressive : {false, true}) {
+    struct Case {
+        const char* name;
+        bool progressive, separateScans;
+    };
+    for (const Case& c : {Case{"baseline", false, false}, Case{"progressive", true, false}, Case{"separate scans", false, true}}) {
         JpegRecipe recipe;
         recipe.width = 96;
         recipe.height = 64;
-        recipe.progressive = progressive;
+        recipe.progressive = c.progressive;
+        recipe.separateScans = c.separateScans;
         const Bytes jpeg = jpegOf(recipe);
         const std::size_t scan = firstScan(jpeg);
         ASSERT_GT(scan, 0u);
-        for (std::size_t size = 1; size + 2 < jpeg.size(); size += size < scan ? 13 : 5) {
+        std::vector<std::size_t> sizes = scanStarts(jpeg);
+        ASSERT_EQ(sizes.size() > 1, c.progressive || c.separateScans) << c.name;
+        for (std::size_t size = 1; size + 2 < jpeg.size(); size += size < scan ? 13 : 5) sizes.push_back(size);
+        for (std::size_t size = jpeg.size() - 12; size < jpeg.size() - 2; ++size) sizes.push_back(size);  // the last scan's end
+        for (const std::size_t size : sizes) {
             std::optional<DecodeFailure> failure;
             const std::string said = standardErrorOf([&] { failure = decodeBytes(decode::decodeJpeg, cut(jpeg, size)).failure; });
-            EXPECT_EQ(failure, DecodeDamaged) << (progressive ? "progressive " : "baseline ") << size << " of " << jpeg.size();
+            EXPECT_EQ(failure, DecodeDamaged) << c.name << " " << size << " of " << jpeg.size();
             EXPECT_EQ(said, "") << size;
         }
         const Decoded whole = decodeBytes(decode::decodeJpeg, jpeg);
-        const Decoded noEnd = decodeBytes(decode::decodeJpeg, cut(jpeg, jpeg.size() - 2));
-        ASSERT_FALSE(whole.failure);
-        if (progressive) {
-            EXPECT_EQ(noEnd.failure, DecodeDamaged);
-        } else {
-            ASSERT_FALSE(noEnd.failure);
-            EXPECT_EQ(noEnd.sink.pixels, whole.sink.pixels);
-        }
+        Decoded noEnd;
+        const std::string said = standardErrorOf([&] { noEnd = decodeBytes(decode::decodeJpeg, cut(jpeg, jpeg.size() - 2)); });
+        ASSERT_FALSE(whole.failure) << c.name;
+        ASSERT_FALSE(noEnd.failure) << c.name;
+        EXPECT_EQ(noEnd.sink.pixels, whole.sink.pixels) << c.name;
+        EXPECT_EQ(said, "");
+        for (int y = 4; y < 60; y += 7)
+            for (int x = 4; x < 92; x += 7) ASSERT_NEAR(whole.sink.at(x, y)[0], sampleAt(x, y, 0), 12) << c.name << " " << x << "," << y;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "convert/ConvertOptions.h"
 #include "imaging/HoldColors.h"
 #include "tape/AnimationTape.h"
+#include "tape/TapFile.h"
 
 // murava-convert with moving pictures: animated GIFs and WebPs and videos
 // sampled on the tape's clock, cut, held, fitted to memory.
@@ -99,7 +100,7 @@ TEST_F(MotionConvertTest, OwnRateIsRoundedAndReported) {
     for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 768; ++k) frames[j][k] = (k % 32) / 3 == j ? 0x7F : 0x00;
     EXPECT_EQ(framesOnTape(tape).size(), 3u);
-    EXPECT_EQ(tape.size(), buildAnimationTape(frames, {5, false}).tape.size());
+    EXPECT_EQ(tape.size(), tapBytes(buildAnimationTape(frames, {5, false}).blocks).size());
 }
 
 TEST_F(MotionConvertTest, VideoAndWebpOnTheTapesClock) {
@@ -165,7 +166,9 @@ TEST_F(MotionConvertTest, DamagedClipsAreRefusedByName) {
         const std::string cut = dir.file("cut" + std::filesystem::path(clip).extension().string());
         writeBytes(cut, Bytes(bytes.begin(), bytes.begin() + long(bytes.size() * 2 / 3)));
         EXPECT_EQ(convert({cut, dir.file("cut.tap")}), 1) << clip;
-        EXPECT_EQ(err.str(), "murava-convert: File format: damaged picture: " + cut + "\n");
+        const bool video = clip == clips[2];
+        EXPECT_EQ(err.str(), "murava-convert: File format: damaged " + std::string(video ? "video" : "picture") + ": " + cut +
+                                 (video ? ": its header cannot be read\n" : "\n"));
         EXPECT_FALSE(std::filesystem::exists(dir.file("cut.tap")));
     }
     writeBytes(dir.file("noise.mp4"), Bytes(5000, 0x5A));
@@ -222,8 +225,10 @@ bool writeNoiseGif(const std::string& name, int frameCount, unsigned seed) {
 
 TEST_F(MotionConvertTest, FitMemoryKeepsEveryFrame) {
     ASSERT_TRUE(writeNoiseGif(dir.file("noise.gif"), 80, 7));
+    // Refused once the changes pass the room, without converting the rest.
     EXPECT_EQ(convert({dir.file("noise.gif"), dir.file("n.tap")}), 1);
-    EXPECT_NE(err.str().find(" of 80 fit, "), std::string::npos) << err.str();
+    EXPECT_EQ(err.str(), "murava-convert: Tape size: The frames do not fit in a 48K Spectrum: 49 of 80 fit; about 4.9 s fit at "
+                         "10 frames a second: try --duration.\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("n.tap")));
 
     ASSERT_EQ(convert({"--fit-memory", "--report", dir.file("noise.gif"), dir.file("n.tap")}), 0) << err.str();
@@ -241,13 +246,22 @@ TEST_F(MotionConvertTest, FitMemoryKeepsEveryFrame) {
     EXPECT_EQ(line.substr(line.size() - 10), " per cell\n");
 }
 
+// The searched dither's frames fit as the others do.
+TEST_F(MotionConvertTest, FitMemoryTakesTheSearchedDither) {
+    ASSERT_TRUE(writeNoiseGif(dir.file("noise.gif"), 80, 7));
+    ASSERT_EQ(convert({"--dither", "search", "--fit-memory", "--report", dir.file("noise.gif"), dir.file("n.tap")}), 0)
+        << err.str();
+    EXPECT_EQ(framesOnTape(readBytes(dir.file("n.tap"))).size(), 80u);
+    EXPECT_EQ(out.str().rfind("80 frames at 10 fps, ", 0), 0u) << out.str();
+}
+
 // On a 128K the budget is the banks' too: a clip that no 128K holds is
 // refused with that machine's numbers, and fitted into all its memory.
 TEST_F(MotionConvertTest, FitMemoryFillsThe128KBanks) {
     ASSERT_TRUE(writeNoiseGif(dir.file("noise.gif"), 240, 11));
     EXPECT_EQ(convert({"--machine", "128", dir.file("noise.gif"), dir.file("n.tap")}), 1);
     EXPECT_NE(err.str().find("The frames do not fit in a 128K Spectrum: "), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find(" of 240 fit, "), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(" of 240 fit; about 15 s fit at 10 frames a second: try --duration."), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir.file("n.tap")));
 
     ASSERT_EQ(convert({"--machine", "128", "--fit-memory", "--report", dir.file("noise.gif"), dir.file("n.tap")}), 0)

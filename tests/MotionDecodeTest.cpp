@@ -118,6 +118,7 @@ TEST(GifAnimationTest, DelaysGiveDisplayTimes) {
         EXPECT_DOUBLE_EQ(sink.frames[i].time.end, starts[i + 1]) << i;
     }
     EXPECT_NEAR(sink.info.framesPerSecond, 10, 1e-9);
+    EXPECT_DOUBLE_EQ(sink.info.seconds, 0.85) << "the length, told before the frames";
     EXPECT_EQ(sink.info.width, 4);
 }
 
@@ -160,6 +161,7 @@ TEST(WebpAnimationTest, FramesAndTheirDurations) {
     EXPECT_EQ(at(sink.frames[1], 5, 5), opaque(0x00FF00));
     EXPECT_EQ(at(sink.frames[2], 0, 0), opaque(0x0000FF));
     EXPECT_NEAR(sink.info.framesPerSecond, 4, 1e-9);  // 250 ms, the most common
+    EXPECT_DOUBLE_EQ(sink.info.seconds, 0.65) << "the length, told before the frames";
 }
 
 // A 25 fps video: frames every 0.04 s from 0, scaled to keep 8 pixels a

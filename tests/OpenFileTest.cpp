@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -10,10 +11,11 @@
 
 #include "FakeFileUi.h"
 #include "TempDir.h"
+#include "app/Commands.h"
 #include "app/ImportDialog.h"
 #include "app/MainWindow.h"
+#include "files/FormTable.h"
 #include "files/Writers.h"
-#include "tools/CommandId.h"
 #include "app/PainterCommandLine.h"
 #include "model/Palette.h"
 #include "view/RgbImage.h"
@@ -88,11 +90,28 @@ private slots:
     }
 
     void versionAndHelpTexts() {
-        QCOMPARE(parsePainterCommandLine({"murava", "--version"}).text, QStringLiteral("murava " MURAVA_VERSION "\n"));
+        QCOMPARE(parsePainterCommandLine({"murava", "--version"}).text, QStringLiteral("murava 0.9a\n"));
         const QString help = parsePainterCommandLine({"murava", "--help"}).text;
         QVERIFY(help.contains(QStringLiteral("[file]")));
         QVERIFY(help.contains(QStringLiteral("--version")));
         QVERIFY(parsePainterCommandLine({"murava", "a", "b"}).text.contains(QStringLiteral("at most one file")));
+    }
+
+    // The file argument's help names every extension of every form that
+    // opens or imports, and no other; in the sentence of what it does.
+    void helpListsEveryFormThatOpensOrImports() {
+        const QString help = parsePainterCommandLine({"murava", "--help"}).text.simplified();
+        for (const FileForm& form : FileForms) {
+            const bool taken = form.uses & (FormOpens | FormImports);
+            for (const QString& extension : QString::fromUtf8(form.extensions.data(), qsizetype(form.extensions.size())).split(u' ')) {
+                const QRegularExpression named(QStringLiteral("\\.%1\\b").arg(extension));
+                QVERIFY2(help.contains(named) == taken, qPrintable(extension));
+            }
+        }
+        QVERIFY(help.contains(QStringLiteral(".mrv or .atr opens as Open opens it")));
+        QVERIFY(help.contains(QStringLiteral(".bmp .webp .tif .tiff) is imported through the import dialog")));
+        QVERIFY(help.contains(QStringLiteral("ZX tape (.tap) or ZX TZX tape (.tzx)")));
+        QVERIFY(help.contains(QStringLiteral("ZX snapshot (.szx) is imported at once")));
     }
 
     void qtOptionsAreSingleDashWords() {
@@ -245,7 +264,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
-        QTest::newRow("version") << QStringList{"--version"} << 0 << "murava " MURAVA_VERSION "\n";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "murava 0.9a\n";
         QTest::newRow("two files") << QStringList{"a.mrv", "b.atr"} << 2 << QString();
         QTest::newRow("unknown") << QStringList{"--bogus", "a.mrv"} << 2 << QString();
     }

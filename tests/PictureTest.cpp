@@ -70,9 +70,10 @@ TEST(Picture, RestoreUndoOnlyOncePerSnapshot) {
     Picture p;
     EXPECT_FALSE(p.restoreUndo());
     p.takeUndoSnapshot();
+    EXPECT_TRUE(p.undoAvailable);
     p.plotCell(1, 1, 5);
-    p.undoAvailable = true;
     EXPECT_TRUE(p.restoreUndo());
+    EXPECT_FALSE(p.undoAvailable);
     EXPECT_EQ(p.cellAt(1, 1), 0);
     p.plotCell(2, 2, 5);
     EXPECT_FALSE(p.restoreUndo());
@@ -86,7 +87,6 @@ TEST(Picture, UndoAfterNewPictureRestoresTheSnapshot) {
     p.plotCell(4, 4, 30);
     p.takeUndoSnapshot();
     p.newPicture(12);
-    p.undoAvailable = true;
     ASSERT_TRUE(p.restoreUndo());
     EXPECT_EQ(p.cellAt(4, 4), 30);
     EXPECT_EQ(p.cellAt(0, 0), 0);
@@ -110,7 +110,6 @@ TEST(Picture, UndoLeavesTheAttributeOfAnIndexWithoutASlot) {
         p.takeUndoSnapshot();
         p.plotCell(4, 3, 9);  // cell 100
         p.attributes()[100] = c.attributeBefore;
-        p.undoAvailable = true;
         ASSERT_TRUE(p.restoreUndo());
         EXPECT_EQ(p.cells[100], c.restored);
         EXPECT_EQ(p.attributes()[100], c.attributeAfter) << int(c.restored);

@@ -88,3 +88,37 @@ TEST(PreviewSink, ANarrowPictureStaysOpaque) {
     EXPECT_LE(std::size_t(copy.height), decode::PreviewSink::MostPixels);
     EXPECT_EQ(pixelAt(copy, 0, copy.height / 2), (std::array<std::uint8_t, 4>{188, 188, 188, 255}));
 }
+
+// Black and white columns average to the grey of half the light (188); a
+// transparent pixel counts for nothing but lowers the opacity; what is past
+// the last whole square is left out.
+TEST(PreviewSink, APictureInMemoryReducesTheSameWay) {
+    struct Case {
+        imaging::PixelLayout layout;
+        int width, height, factor;
+    } cases[] = {{imaging::PixelRgb, 1030, 770, 4}, {imaging::PixelRgba, 600, 400, 2}, {imaging::PixelGrey, 256, 192, 1}, {imaging::PixelBgrx, 513, 1000, 2}};
+    for (const Case& c : cases) {
+        const imaging::ChannelOffsets o = imaging::channelOffsets(c.layout);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(c.width * c.height * o.bytesPerPixel));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                std::uint8_t* p = bytes.data() + (y * c.width + x) * o.bytesPerPixel;
+                const std::uint8_t level = x % 2 ? 255 : 0;
+                p[o.red] = p[o.green] = p[o.blue] = level;
+                if (o.alpha >= 0) p[o.alpha] = 255;
+                if (o.alpha >= 0 && y % 2) p[o.red] = p[o.green] = p[o.blue] = 0, p[o.alpha] = 0;  // see-through rows
+            }
+        const imaging::Srgb8Image image{bytes.data(), c.width, c.height, c.width * o.bytesPerPixel, c.layout};
+        const imaging::ReducedCopy copy = decode::reducedCopyOf(image);
+        EXPECT_EQ(copy.factor, c.factor) << c.width;
+        EXPECT_EQ(copy.width, c.width / c.factor);
+        EXPECT_EQ(copy.height, c.height / c.factor);
+        const std::uint8_t* p = copy.rgba.data() + (copy.height / 2 * copy.width + copy.width / 2) * 4;
+        const int grey = c.factor == 1 ? (copy.width / 2 % 2 ? 255 : 0) : 188;
+        EXPECT_EQ(p[0], grey) << c.width;
+        EXPECT_EQ(p[1], grey);
+        EXPECT_EQ(p[2], grey);
+        EXPECT_EQ(p[3], o.alpha >= 0 ? 128 : 255) << c.width;
+    }
+}
+

@@ -141,9 +141,9 @@ TEST(Raster, PrimitivesCoverExactlyTheirPixels) {
     EXPECT_EQ(image->at(11, 21), Black);
     fillBox(r, 508, 380, 10, 10, White);  // clipped at the corner
     EXPECT_EQ(image->at(511, 383), White);
-    drawLine(r, 5, 0, 5, 384, White);
+    fillBox(r, 5, 0, 1, 385, White);  // a column one past the bottom
     EXPECT_EQ(image->at(5, 383), White);
-    drawLine(r, 0, 384, 512, 384, White);  // wholly below: nothing
+    fillBox(r, 0, 384, 513, 1, White);  // wholly below: nothing
     fillBox(r, -5, -5, 0, 100, White);
     fillBox(r, 2147483000, 0, 2147483000, 1, White);
 }
@@ -224,8 +224,7 @@ public:
         } else if (what < 75) {
             canvasEvent(next() % 3 ? CanvasLeftClick : CanvasRightClick, 0);
         } else if (what < 85) {
-            const int all[] = {CommandPen, CommandPickColor, CommandLine, CommandFill, CommandCircle};
-            tools.selectTool(all[next() % 5]);
+            tools.selectTool(*ToolRows[next() % ToolCount].tool);
             tools.setLeftColor(static_cast<int>(next() % 72));
             tools.setRightColor(static_cast<int>(next() % 72));
         } else {
@@ -294,7 +293,7 @@ CellMask cellsOf(std::initializer_list<std::pair<int, int>> cells) {
 TEST(IncrementalRedraw, TellsTheDisplayOnlyTheCellsThatChanged) {
     auto owner = Painting::make();
     Painting& p = *owner;
-    p.choose(CommandPickColor);
+    p.choose(pickColorTool);
     p.moveTo(2, 2);
     const struct {
         const char* what;
@@ -307,7 +306,7 @@ TEST(IncrementalRedraw, TellsTheDisplayOnlyTheCellsThatChanged) {
         {"back on: the new frame", [&] { p.event(CanvasMouseMove, -5, 20); }, cellsOf({{0, 1}})},
         {"pen drag: the painted, framed cell and the old frame",
          [&] {
-             p.choose(CommandPen);
+             p.choose(penTool);
              p.tools.setLeftColor(20);
              p.moveTo(7, 3, ButtonLeft);
          },
@@ -316,7 +315,7 @@ TEST(IncrementalRedraw, TellsTheDisplayOnlyTheCellsThatChanged) {
         {"a click on the framed cell: nothing new", [&] { p.leftClick(7, 3); }, {}},
         {"rubber band from (1, 1) to (4, 1)",
          [&] {
-             p.choose(CommandLine);
+             p.choose(lineTool);
              p.leftClick(1, 1);
              p.moveTo(4, 1);
          },

@@ -79,7 +79,7 @@ private slots:
         mouse = std::make_unique<WindowMouse>(window.get());
         canvasLog = std::make_unique<PaintLog>(canvas());
         statusLog = std::make_unique<PaintLog>(window->statusBarWidget());
-        window->runCommand(CommandPickColor);
+        window->chooseTool(pickColorTool);
         mouse->click(window->swatch(20), QPointF(8, 8));  // the left colour, not the picture's black
         mouse->move(canvas(), centre(2, 2));  // the enter, which draws nothing
         mouse->move(canvas(), centre(2, 2) + QPointF(1, 1));
@@ -103,7 +103,7 @@ private slots:
             {"hover to a new cell", [&] { mouse->move(canvas(), centre(5, 3)); }, cells({{2, 2}, {5, 3}})},
             {"a pixel within it", [&] { mouse->move(canvas(), centre(5, 3) + QPointF(1, 0)); }, {}},
             {"the anchor: its press moves the frame", [&] {
-                 window->runCommand(CommandLine);
+                 window->chooseTool(lineTool);
                  mouse->click(canvas(), centre(1, 1));
              }, cells({{5, 3}, {1, 1}})},
             {"rubber band to (4, 1)", [&] { mouse->move(canvas(), centre(4, 1)); },
@@ -124,7 +124,7 @@ private slots:
     void screenShowsTheFullPictureAfterEveryEvent() {
         unsigned seed = 7;
         auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-        const int tools[] = {CommandPen, CommandLine, CommandCircle, CommandFill, CommandPickColor};
+        const Tool* const tools[] = {&penTool, &lineTool, &circleTool, &fillTool, &pickColorTool};
         QPointF at = centre(10, 10);
         for (int i = 0; i < 150; ++i) {
             const unsigned what = next() % 20;
@@ -135,7 +135,7 @@ private slots:
             } else if (what < 12) {
                 mouse->click(canvas(), at, next() % 3 ? Qt::LeftButton : Qt::RightButton);
             } else if (what < 14) {
-                window->runCommand(tools[next() % 5]);
+                window->chooseTool(*tools[next() % 5]);
             } else if (what < 16) {
                 mouse->click(window->swatch(int(next() % 72)), QPointF(8, 8));
             } else {

@@ -15,6 +15,7 @@
 #include "convert/Convert.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
+#include "tape/TapFile.h"
 #include "model/Picture.h"
 
 // Our tapes as a 48K Spectrum with a real BASIC ROM takes them: the machine
@@ -234,7 +235,7 @@ TEST_P(RomPictureTapeTest, LoadsAndShowsThePicture) {
     SKIP_WITHOUT_ROM();
     Picture picture;
     for (int k = 0; k < 768; ++k) picture.attributes()[k] = GetParam().cell(k);
-    const auto built = buildTape(picture);
+    const auto built = tapBytes(pictureTape(picture));
     const std::vector<std::uint8_t> tape(built.begin(), built.end());
     RomMachine rom;
     ASSERT_NO_FATAL_FAILURE(boot(rom));
@@ -273,7 +274,7 @@ class RomBadTapeTest : public ::testing::TestWithParam<Feed> {};
 TEST_P(RomBadTapeTest, ABadCheckByteIsATapeLoadingError) {
     SKIP_WITHOUT_ROM();
     Picture picture;
-    auto built = buildTape(picture);
+    auto built = tapBytes(pictureTape(picture));
     built.back() ^= 0x01;
     const std::vector<std::uint8_t> tape(built.begin(), built.end());
     RomMachine rom;
@@ -315,7 +316,7 @@ std::vector<CellBytes> animationFrames(int count) {
 // whose CLEAR and stack leave BASIC the least room.
 int framesThatFit(bool once) {
     int count = 1;
-    while (!buildAnimationTape(animationFrames(count + 1), {10, once}).tape.empty()) ++count;
+    while (!buildAnimationTape(animationFrames(count + 1), {10, once}).blocks.empty()) ++count;
     return count;
 }
 
@@ -331,7 +332,7 @@ TEST_P(RomAnimationTapeTest, LoadsPlaysAndReturnsToBasic) {
     SKIP_WITHOUT_ROM();
     const AnimationCase c = GetParam();
     const auto frames = animationFrames(c.frameCount ? c.frameCount : framesThatFit(c.once));
-    const std::vector<std::uint8_t> tape = buildAnimationTape(frames, {c.fps, c.once}).tape;
+    const std::vector<std::uint8_t> tape = tapBytes(buildAnimationTape(frames, {c.fps, c.once}).blocks);
     ASSERT_FALSE(tape.empty());
     RecordProperty("frames", static_cast<int>(frames.size()));
     playsEveryFrame(tape, frames, c.fps, c.once, c.feed);
@@ -507,11 +508,11 @@ TEST_P(RomMachineTest, LoadsPlaysOnTimeAndReturnsToBasic) {
     if (c.tape == TapeKindPicture) {
         Picture picture;
         std::copy(frames[3].begin(), frames[3].end(), picture.attributes());
-        const auto built = buildTape(picture);
+        const auto built = tapBytes(pictureTape(picture));
         tape.assign(built.begin(), built.end());
         frames = {frames[3]};
     } else {
-        tape = buildAnimationTape(frames, {50, false, tapeModel}).tape;
+        tape = tapBytes(buildAnimationTape(frames, {50, false, tapeModel}).blocks);
     }
     ASSERT_FALSE(tape.empty());
     const auto blocks = blocksOf(tape);

@@ -19,6 +19,7 @@ using Writer = SaveFunction;
 const std::pair<const char*, Writer> AllWriters[] = {
     {"mrv", saveIndexedFile}, {"atr", saveAttributeFile}, {"scr", saveScreenFile},
     {"tap", saveTapeFile},    {"bmp", saveBmpFile},       {"png", savePngFile},
+    {"tzx", saveTzxFile},     {"wav", saveWavFile},
 };
 
 class SafeWriteTest : public ::testing::Test {
@@ -122,4 +123,32 @@ TEST_F(SafeWriteTest, FolderWeMayNotWriteRefusesANewFileButSavesOverAWritableOne
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(dir.names().size(), 1u);
+}
+
+// A tape's sound is streamed into the file. Where the folder is shut it is
+// written in place over a longer file, which is cut to the sound's length;
+// a failure part-way (a full disk) gives the old bytes back.
+TEST_F(SafeWriteTest, StreamedSaveInPlace) {
+    ASSERT_TRUE(saveWavFile(source, dir.file("fresh.wav")));
+    const Bytes wav = readBytes(dir.file("fresh.wav"));
+    TempDir shut;
+    const std::string longer = shut.file("longer.wav"), shorter = shut.file("shorter.wav");
+    writeBytes(longer, Bytes(3 << 20, 0x11));
+    writeBytes(shorter, older);
+    fs::permissions(longer, fs::perms::all);
+    fs::permissions(shorter, fs::perms::all);
+    fs::permissions(shut.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    const int status = inChildProcess([&] {
+        if (!becomeUnprivileged()) return 3;
+        if (!saveWavFile(source, longer)) return 1;
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100000, 100000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return saveWavFile(source, shorter) ? 2 : 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readBytes(longer), wav);
+    EXPECT_EQ(readBytes(shorter), older);
+    EXPECT_EQ(shut.names().size(), 2u);
 }

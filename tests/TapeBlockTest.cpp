@@ -7,10 +7,12 @@
 #include "model/Picture.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
+#include "tape/TapFile.h"
 #include "tape/TapeBlock.h"
 
-// The block builder under both tapes, and the tapes it lays: byte for byte
-// what they were when each tape still laid its own blocks.
+// The block builder under both tapes, and the .tap that libspectrum writes
+// of its blocks: byte for byte what the tapes were when each still laid its
+// own blocks, and when we wrote the .tap ourselves.
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -37,7 +39,7 @@ std::vector<CellBytes> patternFrames(int count, int every) {
 }
 
 Bytes pictureTape(int step) {
-    const auto tape = buildTape(patternPicture(step));
+    const auto tape = tapBytes(pictureTape(patternPicture(step)));
     return Bytes(tape.begin(), tape.end());
 }
 
@@ -53,9 +55,9 @@ const KnownTape KnownTapes[] = {
     {"picture, every byte", [] { return pictureTape(1); }, 944, 0x1A12A093F6268392},
     {"picture, black", [] { return pictureTape(0); }, 944, 0x5EB5CD6FDEF1E292},
     {"animation, 3 frames looping at 10",
-     [] { return buildAnimationTape(patternFrames(3, 1), {10, false}).tape; }, 3726, 0x9FBEEB96119E24BE},
+     [] { return tapBytes(buildAnimationTape(patternFrames(3, 1), {10, false}).blocks); }, 3726, 0x9FBEEB96119E24BE},
     {"animation, 5 sparse frames once at 25",
-     [] { return buildAnimationTape(patternFrames(5, 7), {25, true}).tape; }, 2708, 0x7CDEAF66E79790BA},
+     [] { return tapBytes(buildAnimationTape(patternFrames(5, 7), {25, true}).blocks); }, 2708, 0x7CDEAF66E79790BA},
 };
 
 }  // namespace
@@ -72,7 +74,7 @@ TEST(TapeBlockTest, TapesAreByteForByteAsBefore) {
         for (const Bytes& block : blocks) {
             EXPECT_EQ(tape[at] | tape[at + 1] << 8, static_cast<int>(block.size())) << known.name;
             EXPECT_TRUE(std::equal(block.begin(), block.end(), tape.begin() + static_cast<long>(at) + 2)) << known.name;
-            EXPECT_EQ(tapeChecksum(block.data(), block.size()), 0) << known.name;
+            EXPECT_EQ(tapeblock::checksum(block), 0) << known.name;
             at += 2 + block.size();
         }
         EXPECT_EQ(at, tape.size());
@@ -84,7 +86,7 @@ TEST(TapeBlockTest, TapesAreByteForByteAsBefore) {
 TEST(TapeBlockTest, HeaderBlocksAsTheRomReadsThem) {
     const struct {
         tapeblock::TapeHeader header;
-        Bytes expected;  // the 21 bytes of the block
+        Bytes expected;  // the 21 bytes of the block in a .tap
     } cases[] = {
         {tapeblock::programHeader("chunky", 126, 10),
          {0x13, 0x00, 0x00, 0x00, 'c', 'h', 'u', 'n', 'k', 'y', ' ', ' ', ' ', ' ', 0x7E, 0x00, 0x0A, 0x00, 0x7E, 0x00, 0x08}},
@@ -94,35 +96,28 @@ TEST(TapeBlockTest, HeaderBlocksAsTheRomReadsThem) {
          {0x13, 0x00, 0x00, 0x03, 'e', 'l', 'e', 'v', 'e', 'n', 'c', 'h', 'a', 'r', 0x34, 0x12, 0x00, 0xC0, 0x00, 0x80, 0}},
     };
     for (const auto& c : cases) {
-        Bytes tape;
-        tapeblock::appendHeaderBlock(tape, c.header);
-        ASSERT_EQ(tape.size(), 21u);
         Bytes expected = c.expected;
         if (expected.back() == 0) expected.back() = tapeblock::checksum({expected.data() + 2, 18});
-        EXPECT_EQ(tape, expected) << c.header.name;
-        EXPECT_EQ(tapeblock::checksum({tape.data() + 2, 19}), 0) << c.header.name;
-        std::array<std::uint8_t, 21> laid{};
-        EXPECT_EQ(tapeblock::layHeaderBlock(laid.data(), c.header), laid.data() + laid.size());
-        EXPECT_TRUE(std::equal(laid.begin(), laid.end(), tape.begin())) << c.header.name;
+        const tapeblock::Block block = tapeblock::headerBlock(c.header);
+        EXPECT_EQ(block, Bytes(expected.begin() + 2, expected.end())) << c.header.name;
+        EXPECT_EQ(tapeblock::checksum(block), 0) << c.header.name;
+        EXPECT_EQ(tapBytes({block}), expected) << c.header.name;
     }
 }
 
-// A data block of any length: the length counts flag and check byte, the
-// check byte makes the XOR of flag, payload and itself 0.
+// A data block of any length: in a .tap the length counts flag and check
+// byte; the check byte makes the XOR of flag, payload and itself 0.
 TEST(TapeBlockTest, DataBlocksOfAnyLength) {
     for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{255}, std::size_t{256}, std::size_t{49152}}) {
         Bytes payload(length);
         for (std::size_t k = 0; k < length; ++k) payload[k] = static_cast<std::uint8_t>(k * 31 + 7);
-        Bytes tape = {0xAB};  // blocks are appended to what the tape holds
-        tapeblock::appendBlock(tape, tapeblock::DataFlag, payload);
-        ASSERT_EQ(tape.size(), 1 + length + tapeblock::Overhead);
-        EXPECT_EQ(tape[0], 0xAB);
-        EXPECT_EQ(tape[1] | tape[2] << 8, static_cast<int>(length + 2)) << length;
-        EXPECT_EQ(tape[3], 0xFF);
-        EXPECT_TRUE(std::equal(payload.begin(), payload.end(), tape.begin() + 4)) << length;
-        EXPECT_EQ(tapeblock::checksum({tape.data() + 3, length + 2}), 0) << length;
-        if (length > 0) {
-            EXPECT_EQ(libspectrumBlocks({tape.begin() + 1, tape.end()}).at(0).size(), length + 2);
-        }
+        const Bytes tape = tapBytes({tapeblock::headerBlock(tapeblock::codeHeader("x", 1, 0)), tapeblock::dataBlock(payload)});
+        ASSERT_EQ(tape.size(), 21 + 2 + length + tapeblock::Overhead);
+        const Bytes data(tape.begin() + 21, tape.end());
+        EXPECT_EQ(data[0] | data[1] << 8, static_cast<int>(length + 2)) << length;
+        EXPECT_EQ(data[2], 0xFF);
+        EXPECT_TRUE(std::equal(payload.begin(), payload.end(), data.begin() + 3)) << length;
+        EXPECT_EQ(tapeblock::checksum({data.data() + 2, length + 2}), 0) << length;
+        EXPECT_EQ(libspectrumBlocks(tape).at(1).size(), length + 2) << length;
     }
 }

@@ -7,6 +7,7 @@
 #include "TapeBlocksRead.h"
 #include "TempDir.h"
 #include "tape/PictureTape.h"
+#include "tape/TapFile.h"
 #include "files/Writers.h"
 #include "model/Picture.h"
 #include "view/RgbImage.h"
@@ -23,7 +24,7 @@ Picture paintedPicture() {
 
 TEST(Tape, FourBlocksWithGoodChecksums) {
     const Picture picture = paintedPicture();
-    const auto tape = buildTape(picture);
+    const auto tape = tapBytes(pictureTape(picture));
     const Bytes tap(tape.begin(), tape.end());
     const auto blocks = libspectrumBlocks(tap);
     ASSERT_EQ(blocks.size(), 4u);
@@ -32,7 +33,7 @@ TEST(Tape, FourBlocksWithGoodChecksums) {
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(blocks[i].size(), lengths[i]) << i;
         EXPECT_EQ(blocks[i][0], flags[i]) << i;
-        EXPECT_EQ(tapeChecksum(blocks[i].data(), blocks[i].size()), 0) << "block " << i;
+        EXPECT_EQ(tapeblock::checksum(blocks[i]), 0) << "block " << i;
     }
     EXPECT_EQ(blocks[0].back(), 0x08);
     EXPECT_EQ(blocks[1].back(), 0x1F);
@@ -55,7 +56,7 @@ TEST(Tape, FourBlocksWithGoodChecksums) {
 TEST(Tape, DataChecksumOfEqualAttributesIsFF) {
     Picture picture;
     picture.newPicture(37);
-    EXPECT_EQ(buildTape(picture)[943], 0xFF);
+    EXPECT_EQ(tapBytes(pictureTape(picture))[943], 0xFF);
 }
 
 // The CODE block carries the attribute bytes, whatever the cells hold.
@@ -64,7 +65,7 @@ TEST(Tape, CodeBlockFollowsTheAttributesNotTheCells) {
     a.attributes()[5] = 0xC7;
     b.attributes()[5] = 0xC7;
     b.cells[9] = 40;
-    const auto ta = buildTape(a), tb = buildTape(b);
+    const auto ta = tapBytes(pictureTape(a)), tb = tapBytes(pictureTape(b));
     EXPECT_EQ(ta, tb);
     EXPECT_EQ(ta[175 + 5], 0xC7);
     EXPECT_EQ(ta.size(), 944u);
@@ -88,7 +89,7 @@ TEST(Tape, TapeToolsListTheLoader) {
 
 // The routine behind the REM fills the bitmap as the screen image holds it.
 TEST(Tape, LoaderRoutineWritesTheCheckerboard) {
-    const auto tape = buildTape(Picture{});
+    const auto tape = tapBytes(pictureTape(Picture{}));
     const std::uint8_t* code = tape.data() + 29;
     std::array<std::uint8_t, 65536> memory{};
     std::copy_n(code, 26, memory.begin() + 30000);
@@ -117,7 +118,7 @@ TEST(Tape, LoaderRoutineWritesTheCheckerboard) {
 // The loader's lines as other loaders take them over: whole, from the number
 // to the end-of-line byte.
 TEST(Tape, LoaderLinesAreWholeLines) {
-    const auto tape = buildTape(Picture{});
+    const auto tape = tapBytes(pictureTape(Picture{}));
     const struct {
         unsigned number;
         std::size_t offset, size;  // in the tape

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/PictureCells.h"
 #include "DecodeFixture.h"
 #include "ExifBlock.h"
 #include "decode/WebpDecoder.h"
@@ -199,7 +200,7 @@ namespace {
 imaging::CellAverages cellsOf(const CopySink& sink) {
     const imaging::Srgb8Image image{sink.pixels.front().data(), sink.shape.width, sink.shape.height, sink.shape.width * 4,
                                     imaging::PixelRgba};
-    return imaging::averageCells(image, imaging::fitPicture(image.width, image.height, imaging::FitStretch), {});
+    return decode::averageCells(image, imaging::FitStretch, {});
 }
 
 }  // namespace

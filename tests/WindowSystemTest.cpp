@@ -102,7 +102,7 @@ private slots:
             std::function<void()> open;
         } modals[] = {
             {"Fill", [&] {
-                 window->runCommand(CommandFill);  // a fill with the colour the cell has
+                 window->chooseTool(fillTool);  // a fill with the colour the cell has
                  QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(8, 8));
              }},
             {"Please choose file to save", [&] { window->runCommand(CommandSave); }},

@@ -18,6 +18,8 @@ murava_test(file_tests
   AnimationConvertTest.cpp
   FormTableTest.cpp
   TapeBlockTest.cpp
+  TapeFormsTest.cpp
+  SnapshotImportTest.cpp
 )
 target_link_libraries(file_tests PRIVATE murava_convert murava_commands PNG::PNG ZLIB::ZLIB PkgConfig::SPECTRUM Qt6::Gui)
 target_compile_definitions(file_tests PRIVATE MURAVA_CONVERT="$<TARGET_FILE:murava-convert>"
@@ -39,7 +41,9 @@ pkg_check_modules(WEBPMUX REQUIRED IMPORTED_TARGET libwebpmux libwebp)
 find_package(GIF REQUIRED)
 add_library(murava_clip_maker STATIC ClipMaker.cpp)
 target_link_libraries(murava_clip_maker PUBLIC GIF::GIF PkgConfig::WEBPMUX)
-murava_test(motion_tests MotionDecodeTest.cpp MotionConvertTest.cpp FitMemoryTest.cpp H264ReferencesTest.cpp)
+murava_test(motion_tests MotionDecodeTest.cpp MotionConvertTest.cpp FramesAsStillsTest.cpp HostileClipTest.cpp FitMemoryTest.cpp VideoFramesTest.cpp)
 target_link_libraries(motion_tests PRIVATE murava_clip_maker murava_convert)
+murava_video_beside(motion_tests)
 # The clips' tapes played on the emulated 48K.
 target_link_libraries(player_tests PRIVATE murava_clip_maker murava_convert)
+murava_video_beside(player_tests)

@@ -34,7 +34,7 @@ set_tests_properties(gui_import_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=of
 add_executable(open_file_tests OpenFileTest.cpp)
 set_target_properties(open_file_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(open_file_tests PRIVATE murava_shell Qt6::Test)
-target_compile_definitions(open_file_tests PRIVATE MURAVA_PAINTER="$<TARGET_FILE:murava>" MURAVA_VERSION="${MURAVA_RELEASE}")
+target_compile_definitions(open_file_tests PRIVATE MURAVA_PAINTER="$<TARGET_FILE:murava>")
 add_dependencies(open_file_tests murava)
 murava_warnings(open_file_tests)
 add_test(NAME open_file_tests COMMAND open_file_tests)

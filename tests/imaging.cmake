@@ -1,4 +1,4 @@
-murava_test(imaging_tests ImagingTest.cpp HoldColorsTest.cpp ImportOptionTextTest.cpp)
+murava_test(imaging_tests ImagingTest.cpp HoldColorsTest.cpp FrameConversionTest.cpp SearchedDitherTest.cpp ImportOptionTextTest.cpp)
 target_link_libraries(imaging_tests PRIVATE murava_imaging murava_decode)
 
 murava_test(adjustment_tests AdjustmentsTest.cpp)

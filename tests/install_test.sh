@@ -18,6 +18,16 @@ done
 [ -x "$prefix/bin/murava" ] && [ -x "$prefix/bin/murava-convert" ]
 "$prefix/bin/murava-convert" --help | grep '^usage: murava-convert' > /dev/null
 
+# The video reader is a module of its own, found from the installed program;
+# the programs themselves link no FFmpeg library.
+module=$(find "$prefix" -name murava-video.so)
+[ -n "$module" ] || fail "no murava-video.so installed"
+for program in "$prefix"/bin/*; do
+  if readelf -d "$program" | grep -q 'NEEDED.*libav'; then fail "$program links FFmpeg"; fi
+done
+ffmpeg -nostdin -loglevel error -f lavfi -i testsrc2=size=320x240:rate=10 -t 1 -c:v libx264 "$prefix/clip.mp4"
+"$prefix/bin/murava-convert" "$prefix/clip.mp4" "$prefix/clip.tap" || fail "the installed converter does not read a video"
+
 desktop=$prefix/share/applications/murava.desktop
 desktop-file-validate "$desktop"
 grep -q '^Categories=.*\bGraphics;' "$desktop" || fail "no Graphics category"
@@ -39,7 +49,8 @@ XDG_DATA_DIRS=$prefix/share update-mime-database "$mime" 2> "$prefix/update.log"
 types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | grep .)
 ours=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$mime/packages/murava.xml")
 [ -n "$ours" ] || fail "we define no MIME type"
-for type in image/png image/jpeg image/gif image/bmp image/webp image/tiff application/x-spectrum-tap; do
+for type in image/png image/jpeg image/gif image/bmp image/webp image/tiff application/x-spectrum-tap \
+            application/x-spectrum-tzx application/x-spectrum-z80 application/x-spectrum-sna application/x-spectrum-szx; do
   grep -qx "$type" <<< "$types" || fail "the desktop file does not offer to import $type"
 done
 for type in $ours; do

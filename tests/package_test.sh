@@ -30,7 +30,8 @@ if field Description | awk 'length > 80' | grep . > /dev/null; then fail "Descri
 # Depends: the linked libraries (dpkg-shlibdeps) and every package that owns
 # a Qt plugin the programs load at run time.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for lib in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6; do
+# The video module's FFmpeg libraries come in through dpkg-shlibdeps too.
+for lib in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6 libavcodec59 libavformat59 libswscale6 libavutil57 libspectrum8 libsndfile1; do
   grep -qx "$lib" <<< "$depends" || fail "Depends lacks $lib: $(field Depends)"
 done
 plugins=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt6/plugins
@@ -45,6 +46,7 @@ done
 # --- file list ---------------------------------------------------------------
 expected="./usr/bin/murava
 ./usr/bin/murava-convert
+./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/murava/murava-video.so
 ./usr/share/applications/murava.desktop
 ./usr/share/doc/murava/changelog.gz
 ./usr/share/doc/murava/copyright
@@ -80,6 +82,15 @@ cmp "$scratch/pic.mrv" "$scratch/back.mrv" || fail "mrv -> atr -> mrv changed th
 "$convert" "$scratch/pic.mrv" "$scratch/pic" --to scr
 [ "$(stat -c %s "$scratch/pic.scr")" = 6912 ] || fail "the screen file is not 6912 bytes"
 cmp -s -i 6144:0 "$scratch/pic.scr" "$scratch/pic.atr" || fail "the screen file's attributes differ from the .atr"
+# A video, read by the module the converter finds from where it is unpacked;
+# neither program links FFmpeg itself.
+for program in "$root"/usr/bin/*; do
+  if readelf -d "$program" | grep -q 'NEEDED.*libav'; then fail "$program links FFmpeg"; fi
+done
+if command -v ffmpeg > /dev/null; then
+  ffmpeg -nostdin -loglevel error -f lavfi -i testsrc2=size=320x240:rate=10 -t 1 -c:v libx264 "$scratch/clip.mp4"
+  "$convert" "$scratch/clip.mp4" "$scratch/clip.tap" || fail "murava-convert from the package does not read a video"
+fi
 status=0
 "$convert" "$scratch/missing.mrv" "$scratch/out.atr" 2> /dev/null || status=$?
 [ "$status" = 1 ] || fail "a missing input exits $status, not 1"

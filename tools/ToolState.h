@@ -1,11 +1,13 @@
 #pragma once
 
-#include "tools/CommandId.h"
+class Tool;
 
 // What the user has chosen for drawing: the tool, the two colours, and the
 // anchor cell of a pending line or circle (-1, -1 when there is none).
 struct ToolState {
-    int tool = CommandPen;
+    ToolState();  // the pen, both colours 0, no anchor
+
+    const Tool* tool;
     int leftColor = 0;
     int rightColor = 0;
     int anchorX = -1;
@@ -17,5 +19,5 @@ struct ToolState {
     void setAnchor(int x, int y) { anchorX = x; anchorY = y; }
     void clearAnchor() { setAnchor(-1, -1); }
     // Choosing a tool, even the current one, forgets a pending anchor.
-    void selectTool(int id) { tool = id; clearAnchor(); }
+    void selectTool(const Tool& chosen) { tool = &chosen; clearAnchor(); }
 };

@@ -1,48 +1,52 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <iterator>
 
-#include "tools/CommandId.h"
+#include "tools/CircleTool.h"
+#include "tools/FillTool.h"
+#include "tools/LineTool.h"
+#include "tools/PenTool.h"
+#include "tools/PickColorTool.h"
 
-// What a tool does with the canvas events (see ToolController).
-enum ToolKind : int {
-    ToolPen,        // paints the cell under the mouse, left or right colour
-    ToolPickColor,  // takes a cell's colour as the left or right colour
-    ToolLine,       // a rubber-band line from an anchor cell
-    ToolFill,       // recolours the region of the clicked cell
-    ToolCircle,     // a rubber-band circle round an anchor cell
-};
-
-// One drawing tool: its command number, its Draw menu item, its tool-bar
-// button and what it does. The table is in Draw menu order.
+// One drawing tool: what it does, its Draw menu item and its tool-bar button.
+// The build reads the `.icon = "..."` of each row for the icons it renders
+// (app/gui.cmake), so keep a row's fields named.
 struct ToolRow {
-    CommandId id;
+    const Tool* tool;
     const char* menuText;
-    const char* icon;     // the tool-bar button's: resources/icons/ICON.svg
-    const char* toolTip;  // the tool-bar button's
-    int toolBarRow;       // 0 is the top button
-    ToolKind kind;
+    const char* icon;     // the button's picture: resources/icons/ICON.svg
+    const char* toolTip;  // the button's
+    int button;           // the button's place in the tool bar, 0 the top
 };
 
+// In Draw menu order.
 inline constexpr ToolRow ToolRows[] = {
-    {CommandPen, "Pen", "pen", "Pen Tool", 3, ToolPen},
-    {CommandPickColor, "Pick Color", "pick", "Pick Color", 2, ToolPickColor},
-    {CommandLine, "Line", "line", "Draw Line", 0, ToolLine},
-    {CommandFill, "Fill", "fill", "Flood Fill", 4, ToolFill},
-    {CommandCircle, "Circle", "circle", "Draw Circle", 1, ToolCircle},
+    {.tool = &penTool, .menuText = "Pen", .icon = "pen", .toolTip = "Pen Tool", .button = 3},
+    {.tool = &pickColorTool, .menuText = "Pick Color", .icon = "pick", .toolTip = "Pick Color", .button = 2},
+    {.tool = &lineTool, .menuText = "Line", .icon = "line", .toolTip = "Draw Line", .button = 0},
+    {.tool = &fillTool, .menuText = "Fill", .icon = "fill", .toolTip = "Flood Fill", .button = 4},
+    {.tool = &circleTool, .menuText = "Circle", .icon = "circle", .toolTip = "Draw Circle", .button = 1},
 };
+inline constexpr std::size_t ToolCount = std::size(ToolRows);
 
-// The tool with this command number; nullptr when it names none.
-constexpr const ToolRow* findTool(int id) {
-    for (const ToolRow& row : ToolRows)
-        if (row.id == id) return &row;
-    return nullptr;
+// Every place of the tool bar holds exactly one tool.
+constexpr bool eachButtonPlaceOnce() {
+    std::array<int, ToolCount> tools{};
+    for (const ToolRow& row : ToolRows) {
+        if (row.button < 0 || static_cast<std::size_t>(row.button) >= ToolCount) return false;
+        ++tools[static_cast<std::size_t>(row.button)];
+    }
+    for (int n : tools)
+        if (n != 1) return false;
+    return true;
 }
+static_assert(eachButtonPlaceOnce(), "the tool rows' buttons must take the places 0 .. ToolCount - 1, each once");
 
 // The tool rows in tool-bar order, top to bottom.
 inline constexpr auto ToolBarOrder = [] {
-    std::array<const ToolRow*, std::size(ToolRows)> order{};
-    for (const ToolRow& row : ToolRows) order[static_cast<std::size_t>(row.toolBarRow)] = &row;
+    std::array<const ToolRow*, ToolCount> order{};
+    for (const ToolRow& row : ToolRows) order[static_cast<std::size_t>(row.button)] = &row;
     return order;
 }();

@@ -18,7 +18,3 @@ void fillBox(Raster target, int x, int y, int w, int h, Pixel color);
 // A one-pixel frame inside that area: rows y and y+h-1 in full, columns x and
 // x+w-1 between them.
 void outlineBox(Raster target, int x, int y, int w, int h, Pixel color);
-// A horizontal or vertical line, both end points included.
-void drawLine(Raster target, int x1, int y1, int x2, int y2, Pixel color);
-// Opaque copy of a whole image of the target's size.
-void copyImage(Raster target, const Pixel* source);

@@ -30,13 +30,18 @@ std::string number(double value) {
     return text;
 }
 
+// The forms libspectrum writes or reads are left out of every list of the
+// page: it is not built for the browser.
+bool inPage(const FileForm* form) { return form && !(form->uses & FormLibspectrum); }
+
 const std::vector<PageSaveRow>& saveRows() {
     static const std::vector<PageSaveRow> rows = [] {
         std::vector<PageSaveRow> all;
         for (std::size_t k = 0; k < SaveFilter.size(); ++k)
-            all.push_back({SaveFilter[k].filter.description, SaveFilter[k].extension, static_cast<int>(k), SaveFilter[k].write});
+            if (inPage(formOfExtension(SaveFilter[k].extension, FormSaves)))
+                all.push_back({SaveFilter[k].filter.description, SaveFilter[k].extension, static_cast<int>(k), SaveFilter[k].write});
         for (const FileForm& form : FileForms)
-            if (form.uses & FormConverterOnly) all.push_back({form.saveText, firstExtension(form), -1, form.save});
+            if ((form.uses & FormConverterOnly) && inPage(&form)) all.push_back({form.saveText, firstExtension(form), -1, form.save});
         return all;
     }();
     return rows;
@@ -66,8 +71,8 @@ std::string menus() {
             if (row.menu == static_cast<int>(m))
                 add(row.text ? "{\"text\":" + quoted(row.text) + ",\"id\":" + std::to_string(row.id) + "}" : "null");
         if (static_cast<int>(m) == DrawMenu)
-            for (const ToolRow& tool : ToolRows)
-                add("{\"text\":" + quoted(tool.menuText) + ",\"id\":" + std::to_string(tool.id) + "}");
+            for (std::size_t k = 0; k < ToolCount; ++k)
+                add("{\"text\":" + quoted(ToolRows[k].menuText) + ",\"id\":" + std::to_string(pageToolId(k)) + "}");
         out += "]}";
     }
     return out + "]";
@@ -84,6 +89,13 @@ std::string importOptions() {
 }
 
 }  // namespace
+
+int pageToolId(std::size_t row) { return CommandCount + static_cast<int>(row); }
+
+const ToolRow* pageToolRow(int id) {
+    const int row = id - CommandCount;
+    return row >= 0 && row < static_cast<int>(ToolCount) ? &ToolRows[row] : nullptr;
+}
 
 const PageSaveRow* pageSaveRow(int row) {
     const auto& rows = saveRows();
@@ -108,7 +120,7 @@ std::string pageTables() {
     std::vector<std::string> buttons;
     for (const ToolRow* tool : ToolBarOrder)
         buttons.push_back("{\"icon\":" + quoted(tool->icon) + ",\"tip\":" + quoted(tool->toolTip) + ",\"id\":" +
-                          std::to_string(tool->id) + ",\"tool\":true}");
+                          std::to_string(pageToolId(static_cast<std::size_t>(tool - ToolRows))) + ",\"tool\":true}");
     for (const ToolButtonRow& row : CommandButtonRows)
         buttons.push_back("{\"icon\":" + quoted(row.icon) + ",\"tip\":" + quoted(row.toolTip) + ",\"id\":" +
                           std::to_string(row.id) + ",\"tool\":false}");
@@ -124,13 +136,13 @@ std::string pageTables() {
         return "{\"text\":" + quoted(row.text) + ",\"extension\":" + quoted(row.extension) + "}";
     });
     out += ",\"opens\":" + list(FileForms, [](const FileForm& form) {
-        return form.uses & FormOpens ? quoted(form.extensions) : std::string();
+        return (form.uses & FormOpens) && inPage(&form) ? quoted(form.extensions) : std::string();
     });
     out += ",\"videos\":" + list(FileForms, [](const FileForm& form) {
-        return form.uses & FormVideo ? quoted(form.extensions) : std::string();
+        return (form.uses & FormVideo) && inPage(&form) ? quoted(form.extensions) : std::string();
     });
     out += ",\"imports\":" + list(FileForms, [](const FileForm& form) {
-        return form.uses & FormImports ? "{\"extensions\":" + quoted(form.extensions) + ",\"as\":" +
+        return (form.uses & FormImports) && inPage(&form) ? "{\"extensions\":" + quoted(form.extensions) + ",\"as\":" +
                                              std::to_string(form.importAs) + "}"
                                        : std::string();
     });

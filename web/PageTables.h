@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "files/Writers.h"
+#include "tools/ToolTable.h"
 
 // The tables the page builds its window from, as one JSON text: the menus,
 // shortcuts and tool bar of the desktop window, the tools, the palette, the
@@ -22,3 +23,8 @@ struct PageSaveRow {
 
 // The row'th line, or nullptr past the last.
 const PageSaveRow* pageSaveRow(int row);
+
+// The page's number of a tool: its row of the tool table after the window's
+// command numbers; and the row a number names, or nullptr.
+int pageToolId(std::size_t row);
+const ToolRow* pageToolRow(int id);

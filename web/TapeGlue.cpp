@@ -1,35 +1,46 @@
 // The animation tape of a moving picture the browser decodes: its frames,
 // with their display times, go through the converter's own sampler on the
 // tape's clock (convert/ClipSampler.cpp) and frame converter, then fitted to
-// memory when asked and built into the tape, as murava-convert makes it.
+// memory when asked and built into the tape by the converter's own path
+// (convert/AnimationBlocks.cpp), written as a .tap.
 #include <emscripten/emscripten.h>
 
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "convert/AnimationBlocks.h"
 #include "convert/ClipSampler.h"
-#include "files/FileIo.h"
 #include "files/FileMessage.h"
 #include "files/FileNames.h"
 #include "files/FormTable.h"
-#include "files/TapeMessage.h"
-#include "imaging/AttributeDistances.h"
-#include "tape/AnimationTape.h"
-#include "tape/FitMemory.h"
 #include "web/PageChoices.h"
 #include "web/WebHost.h"
 
 namespace {
 
 struct TapeRun {
-    std::unique_ptr<imaging::FrameConverter> converter;
+    TapeRun(const AnimationOptions& animation, bool fitMemory, float hold)
+        : animation(animation), fitMemory(fitMemory), frames(animationFrames(animation, fitMemory, fitMemory)),
+          converter(pageImportOptions(), hold) {}
+    AnimationOptions animation;
+    bool fitMemory;
     TapeFrames frames;
+    decode::FrameConverter converter;
     std::unique_ptr<ClipSampler> sampler;
 };
 
 TapeRun* run = nullptr;
 std::string tapeName;  // of the tape last written
+
+// The tape form the page writes animations in: the table's first that
+// libspectrum is not needed for (the .tap).
+constexpr const FileForm* pageTapeForm() {
+    for (const FileForm& form : FileForms)
+        if ((form.uses & FormAnimation) && !(form.uses & FormLibspectrum)) return &form;
+    return nullptr;
+}
+static_assert(pageTapeForm(), "the page writes animation tapes in a form of its own");
 
 void showMessage(const FileMessage& message) {
     pageMessage(message.title.data(), static_cast<int>(message.title.size()), message.text.data(),
@@ -42,8 +53,8 @@ extern "C" {
 
 // The rate a clip of this own rate (0: unknown) is taped at when none is given.
 EMSCRIPTEN_KEEPALIVE int muravaTapeOwnRate(double framesPerSecond) {
-    imaging::FrameConverter converter(pageImportOptions(), imaging::DefaultHold);
-    TapeFrames frames;
+    decode::FrameConverter converter(pageImportOptions(), imaging::DefaultHold);
+    TapeFrames frames(1, 0, false);
     ClipSampler sampler(0, {}, converter, frames);
     (void)sampler.begin({0, 0, framesPerSecond});
     return sampler.framesPerSecond();
@@ -51,15 +62,16 @@ EMSCRIPTEN_KEEPALIVE int muravaTapeOwnRate(double framesPerSecond) {
 
 EMSCRIPTEN_KEEPALIVE double muravaTapeDefaultHold() { return imaging::DefaultHold; }
 
-// A new tape: fps 0 takes the clip's own rate; duration < 0 runs to the end.
-// Returns what begin says of the first frame (moving::FrameNeed).
-EMSCRIPTEN_KEEPALIVE int muravaTapeBegin(int fps, double start, double duration, double hold, int keepExact, int width,
-                                         int height, double ownRate) {
+// A new tape for the machine (48 or 128): fps 0 takes the clip's own rate;
+// duration < 0 runs to the end. Returns what begin says of the first frame
+// (moving::FrameNeed).
+EMSCRIPTEN_KEEPALIVE int muravaTapeBegin(int fps, double start, double duration, double hold, int fitMemory, int machine,
+                                         int width, int height, double ownRate) {
+    AnimationOptions animation;
+    animation.machine = machine == 128 ? SpectrumModel128K : SpectrumModel48K;
     delete run;
-    run = new TapeRun;
-    run->converter = std::make_unique<imaging::FrameConverter>(pageImportOptions(), static_cast<float>(hold));
-    run->frames.keepExact = keepExact != 0;
-    run->sampler = std::make_unique<ClipSampler>(fps, ClipCut{start, duration}, *run->converter, run->frames);
+    run = new TapeRun(animation, fitMemory != 0, static_cast<float>(hold));
+    run->sampler = std::make_unique<ClipSampler>(fps, ClipCut{start, duration}, run->converter, run->frames);
     return run->sampler->begin({width, height, ownRate});
 }
 
@@ -73,11 +85,10 @@ EMSCRIPTEN_KEEPALIVE void muravaTapeFrame(const std::uint8_t* rgba, int width, i
 
 EMSCRIPTEN_KEEPALIVE int muravaTapeFramesMade() { return static_cast<int>(run->sampler->framesMade()); }
 
-// The tape written into the working folder as NAME.tap; its name through
+// The tape written into the working folder as NAME.tap (pageTapeForm); its name through
 // muravaTapeName. A clip that gave no frame, or frames that do not fit, show
 // the converter's message.
-EMSCRIPTEN_KEEPALIVE int muravaTapeFinish(const char* name, int fitMemory, int machine, const char* clipName,
-                                          const char* startText) {
+EMSCRIPTEN_KEEPALIVE int muravaTapeFinish(const char* name, const char* clipName, const char* startText) {
     tapeName.clear();
     if (!run) return 0;
     const std::unique_ptr<TapeRun> done(std::exchange(run, nullptr));
@@ -85,21 +96,16 @@ EMSCRIPTEN_KEEPALIVE int muravaTapeFinish(const char* name, int fitMemory, int m
         showMessage(messageNaming("File format", "no frames from --start " + std::string(startText) + " on:", clipName));
         return 0;
     }
-    AnimationOptions animation;
+    AnimationOptions animation = done->animation;
     animation.framesPerSecond = done->sampler->framesPerSecond();
-    animation.machine = machine == 128 ? SpectrumModel128K : SpectrumModel48K;
-    TapeFrames& frames = done->frames;
-    if (fitMemory) {
-        const frames::FitInput input{frames.exact, imaging::attributeDistances().data(), animation.once};
-        (void)frames::fitToMemory(frames.shown, input, animationBudget(animation.machine));
-    }
-    const AnimationTapeBuild build = buildAnimationTape(frames.shown, animation);
-    if (build.tape.empty()) {
-        showMessage(framesDoNotFitMessage(build, frames.shown.size()));
+    const AnimationBlocks tape = animationBlocks(done->frames, animation, done->fitMemory, true);
+    if (const auto* refused = std::get_if<FileMessage>(&tape)) {
+        showMessage(*refused);
         return 0;
     }
-    const std::string file = forceExtension(name, firstExtension(animationForm()));
-    if (!writeFileSafely(file, build.tape)) {
+    const FileForm& form = *pageTapeForm();
+    const std::string file = forceExtension(name, firstExtension(form));
+    if (!form.writeTape(std::get<tapeblock::Blocks>(tape), file, {})) {
         showMessage(messageNaming("File error", "cannot write", file));
         return 0;
     }

@@ -13,9 +13,11 @@
 #include <utility>
 
 #include "app/CanvasMouse.h"
+#include "app/Commands.h"
 #include "commands/FileCommands.h"
 #include "commands/OpenNamed.h"
 #include "decode/CellSink.h"
+#include "decode/PictureCells.h"
 #include "decode/PictureForm.h"
 #include "decode/PreviewSink.h"
 #include "files/FileNames.h"
@@ -101,7 +103,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void muravaStart() {
     painter = new Painter;
     painter->tools.setLeftColor(0);
-    painter->tools.selectTool(CommandPen);
     painter->renderer.redrawView();
 }
 
@@ -151,11 +152,15 @@ EMSCRIPTEN_KEEPALIVE void muravaCommand(int id) {
         if (p.picture.restoreUndo()) p.renderer.updateView();
         break;
     default:
-        if (findTool(id)) p.tools.selectTool(id);
+        if (const ToolRow* row = pageToolRow(id)) p.tools.selectTool(*row->tool);
         break;
     }
 }
-EMSCRIPTEN_KEEPALIVE int muravaTool() { return painter->tools.tool; }
+EMSCRIPTEN_KEEPALIVE int muravaTool() {
+    for (std::size_t k = 0; k < ToolCount; ++k)
+        if (ToolRows[k].tool == painter->tools.tool) return pageToolId(k);
+    return -1;
+}
 EMSCRIPTEN_KEEPALIVE int muravaView() { return painter->renderer.viewMode == ViewZx ? CommandViewZx : CommandViewIndexed; }
 EMSCRIPTEN_KEEPALIVE int muravaGrid() { return painter->renderer.gridShown ? 1 : 0; }
 
@@ -195,9 +200,9 @@ EMSCRIPTEN_KEEPALIVE const char* muravaSavedName() { return savedName.c_str(); }
 // one change the user can undo; a failure shows its message.
 EMSCRIPTEN_KEEPALIVE int muravaImportAttributes(const char* name) {
     const std::optional<ImportForm> form = importFormOfExtension(lowerExtension(name));
-    if (!form || *form == ImportPicture) return 0;
+    if (!form || (*form != ImportScreen && *form != ImportTape)) return 0;  // the others are libspectrum's
     const auto incoming = std::make_unique<Picture>(painter->picture);
-    const auto failure = *form == ImportScreen ? loadScreenFile(*incoming, name) : loadTapeFile(*incoming, name);
+    const auto failure = *form == ImportScreen ? loadScreenFile(*incoming, name) : loadTapeFile(*incoming, name, TapeFormTap);
     if (failure) {
         painter->host.showMessage(failure->title, failure->text);
         return 0;
@@ -263,7 +268,7 @@ EMSCRIPTEN_KEEPALIVE void muravaRows(int sink, const std::uint8_t* rgba, int wid
 // into a picture of its own, which muravaPreviewRender draws in either view.
 EMSCRIPTEN_KEEPALIVE void muravaPreviewConvert() {
     Painter& p = *painter;
-    setCellIndices(p.previewPicture, imaging::convertPicture(p.preview->copy().view(), p.choices.importOptions));
+    setCellIndices(p.previewPicture, decode::convertPicture(p.preview->copy().view(), p.choices.importOptions));
 }
 EMSCRIPTEN_KEEPALIVE const Pixel* muravaPreviewRender(int zx) {
     Painter& p = *painter;

@@ -24,6 +24,7 @@ inline std::size_t bytesPerPixel(decode::SampleLayout layout) {
     case decode::SamplesGreyAlpha8: return 2;
     case decode::SamplesRgb8: case decode::SamplesBgr8: return 3;
     case decode::SamplesRgba8: case decode::SamplesGreyAlpha16: return 4;
+    case decode::SamplesRgbx8: case decode::SamplesBgrx8: case decode::SamplesBgra8: return 4;
     case decode::SamplesGrey16: return 2;
     case decode::SamplesRgb16: return 6;
     case decode::SamplesRgba16: return 8;

@@ -1,5 +1,5 @@
 // libFuzzer target for the readers of imported files that work on bytes:
-// tapes, screens, the end of a JPEG and EXIF blocks. Any bytes, any size.
+// tapes, snapshots, screens and EXIF blocks. Any bytes, any size.
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 
 #include "formats/ScreenReader.h"
 #include "tape/PictureTape.h"
+#include "tape/SnapshotScreen.h"
 #include "tape/TapeReader.h"
-#include "decode/JpegEnd.h"
 #include "decode/Exif.h"
 
 namespace {
@@ -22,7 +22,9 @@ void check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     check(attributesOfScreen(bytes).has_value() == (size == zx::ScreenSize));
-    const TapeAttributes tape = attributesOfTape(bytes);
+    const TapeAttributes tzx = attributesOfTape(bytes, TapeFormTzx);
+    check(tzx.result >= TapeFound && tzx.result <= TapeNoPicture);
+    const TapeAttributes tape = attributesOfTape(bytes, TapeFormTap);
     check(tape.result >= TapeFound && tape.result <= TapeNoPicture);
     if (tape.result == TapeFound) {
         bool seen = false;
@@ -30,12 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             seen = std::equal(tape.attributes.begin(), tape.attributes.end(), data + at);
         check(seen);  // the attributes are bytes of the tape
     }
-    // The JPEG scanner gives one answer however the bytes are split.
-    imaging::JpegEndScanner whole, split;
-    whole.feed(data, size);
-    split.feed(data, size / 3);
-    split.feed(data + size / 3, size - size / 3);
-    check(whole.reachedEnd() == split.reachedEnd());
+    // A snapshot in each form.
+    for (const SnapshotForm form : {SnapshotFormZ80, SnapshotFormSna, SnapshotFormSzx}) {
+        const SnapshotResult result = attributesOfSnapshot(bytes, form).result;
+        check(result >= SnapshotFound && result <= SnapshotNoScreen);
+    }
     const int orientation = decode::exifOrientation(data, size);
     check(orientation >= 1 && orientation <= 8);
     return 0;

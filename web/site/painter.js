@@ -665,7 +665,7 @@ async function saveAnimationTape(file) {
   }, [{ text: 'Cancel', value: false }]).then(() => { cancelled = true; });
   const FrameStop = 2, FrameTake = 1;
   let need = core._muravaTapeBegin(choice.fps, choice.start, choice.duration, choice.hold, choice.fitMemory ? 1 : 0,
-    clip.width, clip.height, clip.ownRate);
+    choice.machine, clip.width, clip.height, clip.ownRate);
   const surface = new OffscreenCanvas(clip.width, clip.height);
   const g = surface.getContext('2d', { willReadFrequently: true });
   const buffer = core._malloc(clip.width * clip.height * 4);
@@ -690,7 +690,7 @@ async function saveAnimationTape(file) {
   await progress;
   const name = choice.name.replace(/[\/\0]/g, '_');
   const written = withString(name, (n) => withString(clipName, (c) => withString(choice.startText,
-    (t) => core._muravaTapeFinish(n, choice.fitMemory ? 1 : 0, choice.machine, c, t))));
+    (t) => core._muravaTapeFinish(n, c, t))));
   if (!written) return;
   const saved = core.UTF8ToString(core._muravaTapeName());
   download(saved, core.FS.readFile(saved));

@@ -134,6 +134,20 @@ test('the window has the desktop\'s controls under their names', async () => {
   assert.equal(await draw.getByLabel('Pen', { exact: true }).getAttribute('aria-checked'), 'true');
 });
 
+// libspectrum is not built for the browser: its forms (.tzx, .wav, the
+// snapshots) are in none of the page's lists; the .tap is.
+test('the forms that need libspectrum are left out of the Save and Import lists', async () => {
+  await menu('File', 'Save');
+  const dialog = page.getByRole('dialog', { name: 'Please choose file to save' });
+  const types = await dialog.getByLabel('Save as type:').locator('option').allTextContents();
+  await dialog.getByRole('button', { name: 'Cancel' }).click();
+  assert.ok(types.includes('ZX tape(*.tap)'), types.join(', '));
+  assert.ok(!types.some((t) => t.includes('tzx') || t.includes('wav')), types.join(', '));
+  const accepted = (await page.locator('#import-file').getAttribute('accept')).split(',');
+  assert.ok(accepted.includes('.tap') && accepted.includes('.scr'), accepted.join(','));
+  for (const x of ['.tzx', '.wav', '.z80', '.sna', '.szx']) assert.ok(!accepted.includes(x), accepted.join(','));
+});
+
 test('painting with both buttons, a line, a circle, a fill and undo give the converter\'s files', async () => {
   await menu('File', 'New');
   await page.getByRole('button', { name: 'color 5', exact: true }).click();

@@ -1,0 +1,5 @@
+#include "tools/ToolState.h"
+
+#include "tools/PenTool.h"
+
+ToolState::ToolState() : tool(&penTool) {}
