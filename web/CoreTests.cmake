@@ -20,7 +20,7 @@ file(GLOB tool_tests CONFIGURE_DEPENDS ${tests}/tools/*Test.cpp)  # one a tool, 
 murava_node_test(core_tests ${tests}/PaletteTest.cpp ${tests}/PictureTest.cpp ${tool_tests} ${tests}/RendererTest.cpp)
 target_link_libraries(core_tests PRIVATE murava_core)
 murava_node_test(imaging_tests ${tests}/ImagingTest.cpp ${tests}/HoldColorsTest.cpp ${tests}/FrameConversionTest.cpp
-  ${tests}/ImportOptionTextTest.cpp)
+  ${tests}/SearchedDitherTest.cpp ${tests}/ImportOptionTextTest.cpp)
 target_link_libraries(imaging_tests PRIVATE murava_imaging murava_decode)
 murava_node_test(sink_tests ${tests}/CellSinkTest.cpp ${tests}/PreviewSinkTest.cpp ${tests}/ExifTest.cpp)
 target_link_libraries(sink_tests PRIVATE murava_decode)
