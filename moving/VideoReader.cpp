@@ -23,6 +23,9 @@ namespace moving {
 
 namespace {
 
+// Bytes past the last pixel a scaled frame may be written to (see begin).
+constexpr std::size_t ScalerSlack = 256;
+
 struct FormatCloser {
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
 };
@@ -273,7 +276,9 @@ private:
         const double scale = std::min(1.0, std::max(VideoMinimumWidth / width, VideoMinimumHeight / height));
         width_ = std::max(1, int(std::lround(width * scale)));
         height_ = std::max(1, int(std::lround(height * scale)));
-        rgb_.resize(std::size_t(width_) * height_ * 3);
+        // swscale's packed-RGB writers work in runs of 8 or 16 pixels and may
+        // write past the last pixel of the last row: room for that run.
+        rgb_.resize(std::size_t(width_) * height_ * 3 + ScalerSlack);
         upright_.resize(rgb_.size());
         return sink_->begin({width_, height_, rate_}) == FrameStop ? ReceivedStop : ReceivedMore;
     }

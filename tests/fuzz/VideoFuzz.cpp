@@ -1,7 +1,9 @@
 // libFuzzer target for the video reader (the module murava-video.so, opened
-// as the converter opens it): any bytes give a failure or frames in display
-// order, each of the size begun with and readable to its last byte; a
-// failure of a damaged clip says why. Seeds: tests/fuzz/video_seeds.sh.
+// as the converter opens it) and the clip sampler behind it: any bytes give a
+// failure or frames in display order, each of the size begun with and
+// readable to its last byte; a failure of a damaged clip says why; sampled
+// on the tape's clock into a small tape, no more frames are held than one
+// over what it takes, whatever the clip's times. Seeds: tests/fuzz/video_seeds.sh.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "convert/ClipSampler.h"
 #include "moving/VideoFrames.h"
 
 namespace {
@@ -69,5 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(failure || counts.fault == moving::VideoFaultNone);
         check(!failure || *failure != DecodeDamaged || !moving::videoFaultCause(counts).empty());
     }
+    // The converter's way: sampled at a rate the input picks, into a tape of
+    // few frames, so that running past it is reached too.
+    const int fps = size > 0 ? 1 + data[size - 1] % 50 : 10;
+    constexpr std::size_t MostFrames = 40;
+    decode::FrameConverter converter(imaging::ImportOptions{}, imaging::DefaultHold);
+    TapeFrames frames(MostFrames, 0, true);
+    ClipSampler sampler(fps, ClipCut{}, converter, frames);
+    (void)moving::decodeVideoFrames(scratchName(), 0, sampler);
+    check(frames.shown.size() <= MostFrames + 1 && frames.exact.size() == frames.shown.size());
+    check(frames.count >= frames.shown.size() && (frames.count > MostFrames) == frames.overflowing());
     return 0;
 }
