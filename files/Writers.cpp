@@ -24,7 +24,7 @@ WriteResult saveScreenFile(const SaveSource& source, const std::string& name) {
 namespace {
 
 WriteResult writeTape(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) return {WriteEncodingFailed};  // libspectrum did not write it
+    if (bytes.empty()) return {WriteEncodingFailed};  // libspectrum failed, or a block too long for a .tap
     return writeFileSafely(name, bytes);
 }
 
