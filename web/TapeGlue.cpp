@@ -63,16 +63,18 @@ EMSCRIPTEN_KEEPALIVE int muravaTapeOwnRate(double framesPerSecond) {
 EMSCRIPTEN_KEEPALIVE double muravaTapeDefaultHold() { return imaging::DefaultHold; }
 
 // A new tape for the machine (48 or 128): fps 0 takes the clip's own rate;
-// duration < 0 runs to the end. Returns what begin says of the first frame
+// duration < 0 runs to the end; `seconds`, the clip's length (0: unknown),
+// lets a clip no tape holds be refused before its frames are drawn, as the
+// converter refuses it. Returns what begin says of the first frame
 // (moving::FrameNeed).
 EMSCRIPTEN_KEEPALIVE int muravaTapeBegin(int fps, double start, double duration, double hold, int fitMemory, int machine,
-                                         int width, int height, double ownRate) {
+                                         int width, int height, double ownRate, double seconds) {
     AnimationOptions animation;
     animation.machine = machine == 128 ? SpectrumModel128K : SpectrumModel48K;
     delete run;
     run = new TapeRun(animation, fitMemory != 0, static_cast<float>(hold));
     run->sampler = std::make_unique<ClipSampler>(fps, ClipCut{start, duration}, run->converter, run->frames);
-    return run->sampler->begin({width, height, ownRate});
+    return run->sampler->begin({width, height, ownRate, seconds});
 }
 
 EMSCRIPTEN_KEEPALIVE int muravaTapeWants(double start, double end) { return run->sampler->wants({start, end}); }
@@ -92,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE int muravaTapeFinish(const char* name, const char* clipName
     tapeName.clear();
     if (!run) return 0;
     const std::unique_ptr<TapeRun> done(std::exchange(run, nullptr));
-    if (done->sampler->framesMade() == 0) {
+    if (done->sampler->framesMade() == 0 && !done->frames.overflowing()) {
         showMessage(messageNaming("File format", "no frames from --start " + std::string(startText) + " on:", clipName));
         return 0;
     }

@@ -576,7 +576,7 @@ async function openClip(file) {
     for (const [duration, frames] of [...durations].sort((a, b) => a[0] - b[0]))
       if (frames > most && duration > 0) { common = duration; most = frames; }
     return {
-      width, height, ownRate: common ? 1000 / common : 0,
+      width, height, ownRate: common ? 1000 / common : 0, seconds: ms / 1000,
       timesFor: () => times,
       draw: async (g, i) => {
         const { image } = await decoder.decode({ frameIndex: i });
@@ -605,7 +605,7 @@ async function openVideo(file) {
   if (!ready || !video.videoWidth || !(video.duration > 0)) { close(); return null; }
   const width = video.videoWidth, height = video.videoHeight, length = video.duration;
   return {
-    width, height, ownRate: 0,
+    width, height, ownRate: 0, seconds: length,
     timesFor: (choice) => {
       const times = [];
       const end = choice.duration < 0 ? length : Math.min(length, choice.start + choice.duration);
@@ -665,7 +665,7 @@ async function saveAnimationTape(file) {
   }, [{ text: 'Cancel', value: false }]).then(() => { cancelled = true; });
   const FrameStop = 2, FrameTake = 1;
   let need = core._muravaTapeBegin(choice.fps, choice.start, choice.duration, choice.hold, choice.fitMemory ? 1 : 0,
-    choice.machine, clip.width, clip.height, clip.ownRate);
+    choice.machine, clip.width, clip.height, clip.ownRate, clip.seconds);
   const surface = new OffscreenCanvas(clip.width, clip.height);
   const g = surface.getContext('2d', { willReadFrequently: true });
   const buffer = core._malloc(clip.width * clip.height * 4);

@@ -443,3 +443,26 @@ test('a video gives an animation tape taken on the tape\'s clock', async () => {
   // The loader's numbers follow the frames' size; the player's code does not.
   assert.ok(Math.abs(ours[3].length - theirs[3].length) < theirs[3].length / 10);
 });
+
+// A clip whose changes no 48K tape holds: the page refuses it as the
+// converter does, by the same path and in the same words.
+test('a clip too large for the tape is refused with the converter\'s message', async () => {
+  const clip = file('long.gif');
+  execFileSync('convert', ['-delay', '4', '-size', '64x48', ...Array(120).fill('plasma:fractal'), '-loop', '0', clip]);
+  let said = '';
+  try {
+    runConvert(clip, file('long.tap'));
+  } catch (error) {
+    said = error.stderr.toString();
+  }
+  const [, title, text] = said.trim().match(/^murava-convert: ([^:]*): (.*)$/s) || [];
+  assert.equal(title, 'Tape size', said);
+  await chooseFile('Save Animation Tape...', 'long.gif', readFileSync(clip));
+  const dialog = page.getByRole('dialog', { name: 'Save Animation Tape' });
+  await dialog.waitFor();
+  await dialog.getByRole('button', { name: 'OK' }).click();
+  const box = page.getByRole('dialog', { name: title });
+  await box.waitFor();
+  assert.equal((await box.locator('.body').textContent()).replace(/\s+/g, ' '), text.replace(/\s+/g, ' '));
+  await box.getByRole('button', { name: 'OK' }).click();
+});
