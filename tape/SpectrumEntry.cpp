@@ -1,0 +1,11 @@
+// The entry point of the tape module, murava-spectrum.so: the table of the
+// functions that call libspectrum and libsndfile, built into it alone.
+#include "tape/SpectrumModule.h"
+#include "tape/TapFile.h"
+#include "tape/WavFile.h"
+
+extern "C" __attribute__((visibility("default"))) const tapemodule::SpectrumFunctions* muravaSpectrum1() {
+    static constexpr tapemodule::SpectrumFunctions functions{&tapBytes, &tzxBytes, &wavfile::writeWav, &attributesOfTape,
+                                                             &attributesOfSnapshot};
+    return &functions;
+}
