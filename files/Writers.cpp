@@ -7,6 +7,7 @@
 #include "formats/SourceCode.h"
 #include "files/FileNames.h"
 #include "tape/PictureTape.h"
+#include "tape/SpectrumModule.h"
 #include "tape/TapFile.h"
 
 WriteResult saveIndexedFile(const SaveSource& source, const std::string& name) {
@@ -23,8 +24,11 @@ WriteResult saveScreenFile(const SaveSource& source, const std::string& name) {
 
 namespace {
 
+// Without the tape module no tape is written (writeFailureReason says why).
+bool spectrumMissing() { return !tapemodule::loadSpectrumModule().empty(); }
+
 WriteResult writeTape(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) return {WriteEncodingFailed};  // libspectrum did not write it
+    if (bytes.empty()) return {spectrumMissing() ? WriteModuleMissing : WriteEncodingFailed};  // libspectrum did not write it
     return writeFileSafely(name, bytes);
 }
 
@@ -41,6 +45,7 @@ WriteResult writeTzxFile(const tapeblock::Blocks& blocks, const std::string& nam
 }
 
 WriteResult writeWavFile(const tapeblock::Blocks& blocks, const std::string& name, const TapeOptions& options) {
+    if (spectrumMissing()) return {WriteModuleMissing};
     return writeFileSafely(name, [&](int fd, std::size_t& written) { return wavfile::writeWav(blocks, options.rate, fd, written); });
 }
 
