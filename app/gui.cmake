@@ -50,6 +50,7 @@ murava_warnings(murava_shell)
 add_executable(murava main.cpp)
 target_link_libraries(murava PRIVATE murava_shell)
 murava_warnings(murava)
+murava_modules_beside(murava)
 
 install(TARGETS murava RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/murava.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

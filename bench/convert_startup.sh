@@ -5,9 +5,11 @@
 # --version (bench/MinimalQtCore.cpp): the best of 40 interleaved runs each,
 # goal at most 1.5 times; their peak memory; the shared libraries each run
 # maps (the dynamic loader's init calls): a still conversion and the
-# window map no FFmpeg library, a video conversion does (the module
-# murava-video.so, opened when a video is read). Prints one row a
-# measurement and whether it meets its goal.
+# window map neither FFmpeg's libraries nor libspectrum and libsndfile, a
+# video conversion maps FFmpeg's (the module murava-video.so, opened when a
+# video is read), a tape conversion libspectrum and libsndfile (the module
+# murava-spectrum.so, opened when a tape or a snapshot is read or written).
+# Prints one row a measurement and whether it meets its goal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -40,28 +42,36 @@ peak_kb() { /usr/bin/time -f '%M' "$@" 2> "$work/time" > /dev/null || true; tail
 echo "peak memory: murava-convert --version $(( $(peak_kb "$murava" --version) / 1024 )) MB," \
      "minimal QtCore $(( $(peak_kb "$minimal" --version) / 1024 )) MB"
 
-# The libraries a run maps, and whether FFmpeg's are among them.
-libraries() { LD_DEBUG=libs "$@" 2>&1 > /dev/null | grep -c 'calling init:' || true; }
-ffmpeg_mapped() { LD_DEBUG=libs "$@" 2>&1 > /dev/null | grep -c 'calling init:.*libav\(codec\|format\)' || true; }
+# The libraries a run maps, and how many of FFmpeg's (libavcodec,
+# libavformat) and of the tape module's (libspectrum, libsndfile) are among them.
+ffmpeg_libs='libav\(codec\|format\)'
+tape_libs='lib\(spectrum\|sndfile\)'
 ffmpeg -nostdin -loglevel error -f lavfi -i testsrc2=size=320x240:rate=25 -t 1 -c:v libx264 "$work/clip.mp4"
 ffmpeg -nostdin -loglevel error -f lavfi -i testsrc2=size=320x240 -frames:v 1 "$work/still.png"
-for run in "--version" "still $work/still.png $work/out.mrv" "video $work/clip.mp4 $work/out.tap"; do
-  read -r label args <<< "$run"
+# label, the FFmpeg and tape libraries it should map, its arguments
+for run in "--version 0 0" "still 0 0 $work/still.png $work/out.mrv" "still-atr 0 0 $work/still.png $work/out.atr" \
+           "still-scr 0 0 $work/still.png $work/out.scr" "still-png 0 0 $work/still.png $work/out.png" \
+           "tape 0 2 $work/still.png $work/out.wav" "video 2 2 $work/clip.mp4 $work/out.tzx"; do
+  read -r label want_ff want_tape args <<< "$run"
   [ "$label" = --version ] && args=--version
   # shellcheck disable=SC2086
-  count=$(libraries "$murava" $args); ff=$(ffmpeg_mapped "$murava" $args)
-  want=0; [ "$label" = video ] && want=1
-  echo "murava-convert $label: $count libraries, FFmpeg mapped: $ff ($( [ "$(( ff > 0 ))" = "$want" ] && echo meets || echo MISSES))"
+  LD_DEBUG=libs "$murava" $args 2>&1 > /dev/null | grep 'calling init:' > "$work/libs" || true
+  count=$(wc -l < "$work/libs"); ff=$(grep -c "$ffmpeg_libs" "$work/libs" || true); tape=$(grep -c "$tape_libs" "$work/libs" || true)
+  echo "murava-convert $label: $count libraries, FFmpeg's mapped: $ff of 2, libspectrum and libsndfile: $tape of 2" \
+       "($(verdict "$(( ff == want_ff && tape == want_tape ))"))"
 done
-echo "minimal QtCore --version: $(libraries "$minimal" --version) libraries"
+echo "minimal QtCore --version: $(LD_DEBUG=libs "$minimal" --version 2>&1 > /dev/null | grep -c "calling init:" || true) libraries"
 
-# The window, up on the offscreen platform: FFmpeg is not in its memory map.
+# The window, up on the offscreen platform: neither FFmpeg nor libspectrum
+# nor libsndfile is in its memory map.
 if [ -x "$window" ]; then
   QT_QPA_PLATFORM=offscreen "$window" > /dev/null 2>&1 &
   pid=$!
   sleep 2
-  mapped=$(grep -c 'libav\(codec\|format\)' "/proc/$pid/maps" || true)
-  total=$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$pid/maps" | sort -u | wc -l)
+  libs=$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$pid/maps" | sort -u)
   kill "$pid"; wait "$pid" 2> /dev/null || true
-  echo "window: $total libraries mapped, FFmpeg's: $mapped ($(verdict "$(( mapped == 0 ))"))"
+  total=$(grep -c . <<< "$libs" || true)
+  mapped=$(grep -c "$ffmpeg_libs" <<< "$libs" || true); tape=$(grep -c "$tape_libs" <<< "$libs" || true)
+  echo "window: $total libraries mapped, FFmpeg's: $mapped, libspectrum and libsndfile: $tape" \
+       "($(verdict "$(( mapped == 0 && tape == 0 ))"))"
 fi

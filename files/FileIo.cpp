@@ -14,6 +14,8 @@
 #include <random>
 #include <vector>
 
+#include "tape/SpectrumModule.h"
+
 // How a save keeps the file the user had (its owner, group, mode, extended
 // attributes and every hard link) and still loses nothing:
 //
@@ -382,6 +384,7 @@ std::string writeFailureReason(WriteResult result) {
     case WriteNotRegularFile: return "not a regular file";
     case WriteFileMoved: return "the file changed while it was written";
     case WriteEncodingFailed: return "the picture could not be encoded";
+    case WriteModuleMissing: return "the tape writer cannot be loaded: " + tapemodule::loadSpectrumModule();
     default: return std::strerror(result.error);
     }
 }

@@ -31,6 +31,7 @@ struct WriteResult {
 inline constexpr int WriteNotRegularFile = -1;  // a device, a pipe or another special file
 inline constexpr int WriteFileMoved = -2;       // the file changed place while it was written
 inline constexpr int WriteEncodingFailed = -3;  // the picture could not be encoded
+inline constexpr int WriteModuleMissing = -4;   // the tape module cannot be loaded
 
 // The reason of a failed write, as a person reads it ("Permission denied").
 std::string writeFailureReason(WriteResult result);

@@ -3,6 +3,7 @@
 #include "files/FileIo.h"
 #include "formats/ScreenReader.h"
 #include "tape/SnapshotScreen.h"
+#include "tape/SpectrumModule.h"
 #include "tape/TapeReader.h"
 
 namespace {
@@ -27,6 +28,15 @@ FileMessage tapeFailure(const TapeAttributes& tape, TapeForm form, const std::st
     return messageNaming("File format", "no attributes or screen on tape:", name);
 }
 
+// .tzx tapes and snapshots are read by the tape module: without it, why not.
+std::optional<FileMessage> spectrumMissing(const std::string& name) {
+    const std::string failure = tapemodule::loadSpectrumModule();
+    if (failure.empty()) return std::nullopt;
+    FileMessage message = messageNaming("File open", "cannot load the tape reader for:", name);
+    message.cause = failure;
+    return message;
+}
+
 std::optional<FileMessage> load(Picture& picture, const AttributesRead& read) {
     if (!read.attributes) return read.failure;
     decodeAttributes(picture, *read.attributes);
@@ -46,6 +56,8 @@ AttributesRead readScreenAttributes(const std::string& name) {
 AttributesRead readTapeAttributes(const std::string& name, TapeForm form) {
     const WholeFileRead file = readWholeFile(name, LargestTape, messageNaming("File size", "tape too large:", name));
     if (!file.bytes) return {std::nullopt, file.failure};
+    if (form == TapeFormTzx)
+        if (auto missing = spectrumMissing(name)) return {std::nullopt, *missing};
     const TapeAttributes tape = attributesOfTape(*file.bytes, form);
     if (tape.result == TapeFound) return {tape.attributes, {}};
     return {std::nullopt, tapeFailure(tape, form, name)};
@@ -54,6 +66,7 @@ AttributesRead readTapeAttributes(const std::string& name, TapeForm form) {
 AttributesRead readSnapshotAttributes(const std::string& name, SnapshotForm form) {
     const WholeFileRead file = readWholeFile(name, LargestSnapshot, messageNaming("File size", "snapshot too large:", name));
     if (!file.bytes) return {std::nullopt, file.failure};
+    if (auto missing = spectrumMissing(name)) return {std::nullopt, *missing};
     const SnapshotAttributes snapshot = attributesOfSnapshot(*file.bytes, form);
     switch (snapshot.result) {
     case SnapshotFound: return {snapshot.attributes, {}};

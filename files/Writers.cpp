@@ -7,6 +7,7 @@
 #include "formats/SourceCode.h"
 #include "files/FileNames.h"
 #include "tape/PictureTape.h"
+#include "tape/SpectrumModule.h"
 #include "tape/TapFile.h"
 
 WriteResult saveIndexedFile(const SaveSource& source, const std::string& name) {
@@ -23,24 +24,30 @@ WriteResult saveScreenFile(const SaveSource& source, const std::string& name) {
 
 namespace {
 
-WriteResult writeTape(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) return {WriteEncodingFailed};  // libspectrum failed, or a block too long for a .tap
+// Without the tape module no tape is written (writeFailureReason says why).
+bool spectrumMissing() { return !tapemodule::loadSpectrumModule().empty(); }
+
+// `onLibspectrum`: the bytes come from the tape module, whose absence is the
+// likelier cause of none; a .tap of ours has none only for a block too long.
+WriteResult writeTape(const std::string& name, const std::vector<std::uint8_t>& bytes, bool onLibspectrum) {
+    if (bytes.empty()) return {onLibspectrum && spectrumMissing() ? WriteModuleMissing : WriteEncodingFailed};
     return writeFileSafely(name, bytes);
 }
 
 }  // namespace
 
 WriteResult writeTapFile(const tapeblock::Blocks& blocks, const std::string& name, const TapeOptions&) {
-    return writeTape(name, tapBytes(blocks));
+    return writeTape(name, tapBytes(blocks), false);
 }
 
 WriteResult writeTzxFile(const tapeblock::Blocks& blocks, const std::string& name, const TapeOptions& options) {
     TapeLabel label = options.label;
     if (label.title.empty()) label.title = bareName(name);
-    return writeTape(name, tzxBytes(blocks, label));
+    return writeTape(name, tzxBytes(blocks, label), true);
 }
 
 WriteResult writeWavFile(const tapeblock::Blocks& blocks, const std::string& name, const TapeOptions& options) {
+    if (spectrumMissing()) return {WriteModuleMissing};
     return writeFileSafely(name, [&](int fd, std::size_t& written) { return wavfile::writeWav(blocks, options.rate, fd, written); });
 }
 

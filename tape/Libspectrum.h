@@ -9,7 +9,8 @@
 
 // What the tape files share of libspectrum, the Fuse emulator's format
 // library: starting it, and its tape built from our blocks. libspectrum's
-// own types stay in the files that use it, one per form.
+// own types stay in the files that use it, one per form. These files are
+// built into the tape module alone (tape/SpectrumModule.h).
 struct libspectrum_tape;
 
 namespace tapefile {

@@ -4,9 +4,12 @@
 #include <cerrno>
 
 #include "tape/SnapshotScreen.h"
+#include "tape/SpectrumModule.h"
 #include "tape/TzxFile.h"
 #include "tape/TzxReader.h"
 #include "tape/WavFile.h"
+
+std::string tapemodule::loadSpectrumModule() { return "libspectrum is not part of this build"; }
 
 std::vector<std::uint8_t> tzxBytes(const tapeblock::Blocks&, const TapeLabel&) { return {}; }
 

@@ -43,7 +43,5 @@ add_library(murava_clip_maker STATIC ClipMaker.cpp)
 target_link_libraries(murava_clip_maker PUBLIC GIF::GIF PkgConfig::WEBPMUX)
 murava_test(motion_tests MotionDecodeTest.cpp MotionConvertTest.cpp FramesAsStillsTest.cpp HostileClipTest.cpp FitMemoryTest.cpp VideoFramesTest.cpp)
 target_link_libraries(motion_tests PRIVATE murava_clip_maker murava_convert)
-murava_video_beside(motion_tests)
 # The clips' tapes played on the emulated 48K.
 target_link_libraries(player_tests PRIVATE murava_clip_maker murava_convert)
-murava_video_beside(player_tests)

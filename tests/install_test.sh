@@ -18,13 +18,20 @@ done
 [ -x "$prefix/bin/murava" ] && [ -x "$prefix/bin/murava-convert" ]
 "$prefix/bin/murava-convert" --help | grep '^usage: murava-convert' > /dev/null
 
-# The video reader is a module of its own, found from the installed program;
-# the programs themselves link no FFmpeg library.
-module=$(find "$prefix" -name murava-video.so)
-[ -n "$module" ] || fail "no murava-video.so installed"
+# The video reader and the tape forms are modules of their own, side by
+# side, found from the installed program; the programs themselves link no
+# FFmpeg, libspectrum or libsndfile.
+video=$(find "$prefix" -name murava-video.so)
+[ -n "$video" ] || fail "no murava-video.so installed"
+spectrum=$(find "$prefix" -name murava-spectrum.so)
+[ "$(dirname "$spectrum")" = "$(dirname "$video")" ] || fail "murava-spectrum.so is not installed beside murava-video.so: '$spectrum'"
 for program in "$prefix"/bin/*; do
-  if readelf -d "$program" | grep -q 'NEEDED.*libav'; then fail "$program links FFmpeg"; fi
+  if readelf -d "$program" | grep -q 'NEEDED.*\(libav\|libspectrum\|libsndfile\)'; then fail "$program links a module's library"; fi
 done
+awk 'BEGIN { for (k = 0; k < 768; ++k) printf "%c", k % 72 }' > "$prefix/pic.mrv"
+"$prefix/bin/murava-convert" "$prefix/pic.mrv" "$prefix/pic.tzx" || fail "the installed converter does not write a tape"
+"$prefix/bin/murava-convert" "$prefix/pic.tzx" "$prefix/back.mrv" || fail "the installed converter does not read a tape"
+cmp "$prefix/pic.mrv" "$prefix/back.mrv" || fail "mrv -> tzx -> mrv changed the picture"
 ffmpeg -nostdin -loglevel error -f lavfi -i testsrc2=size=320x240:rate=10 -t 1 -c:v libx264 "$prefix/clip.mp4"
 "$prefix/bin/murava-convert" "$prefix/clip.mp4" "$prefix/clip.tap" || fail "the installed converter does not read a video"
 

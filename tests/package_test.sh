@@ -30,7 +30,8 @@ if field Description | awk 'length > 80' | grep . > /dev/null; then fail "Descri
 # Depends: the linked libraries (dpkg-shlibdeps) and every package that owns
 # a Qt plugin the programs load at run time.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-# The video module's FFmpeg libraries come in through dpkg-shlibdeps too.
+# The modules' libraries (FFmpeg; libspectrum, libsndfile) come in through
+# dpkg-shlibdeps too.
 for lib in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6 libavcodec59 libavformat59 libswscale6 libavutil57 libspectrum8 libsndfile1; do
   grep -qx "$lib" <<< "$depends" || fail "Depends lacks $lib: $(field Depends)"
 done
@@ -46,6 +47,7 @@ done
 # --- file list ---------------------------------------------------------------
 expected="./usr/bin/murava
 ./usr/bin/murava-convert
+./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/murava/murava-spectrum.so
 ./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/murava/murava-video.so
 ./usr/share/applications/murava.desktop
 ./usr/share/doc/murava/changelog.gz
@@ -82,11 +84,15 @@ cmp "$scratch/pic.mrv" "$scratch/back.mrv" || fail "mrv -> atr -> mrv changed th
 "$convert" "$scratch/pic.mrv" "$scratch/pic" --to scr
 [ "$(stat -c %s "$scratch/pic.scr")" = 6912 ] || fail "the screen file is not 6912 bytes"
 cmp -s -i 6144:0 "$scratch/pic.scr" "$scratch/pic.atr" || fail "the screen file's attributes differ from the .atr"
-# A video, read by the module the converter finds from where it is unpacked;
-# neither program links FFmpeg itself.
+# A tape and a video, written and read by the modules the converter finds
+# from where it is unpacked; neither program links FFmpeg, libspectrum or
+# libsndfile itself.
 for program in "$root"/usr/bin/*; do
-  if readelf -d "$program" | grep -q 'NEEDED.*libav'; then fail "$program links FFmpeg"; fi
+  if readelf -d "$program" | grep -q 'NEEDED.*\(libav\|libspectrum\|libsndfile\)'; then fail "$program links a module's library"; fi
 done
+"$convert" "$scratch/pic.mrv" "$scratch/pic.tap" || fail "murava-convert from the package does not write a tape"
+"$convert" "$scratch/pic.tap" "$scratch/tape.atr" || fail "murava-convert from the package does not read a tape"
+cmp "$scratch/pic.atr" "$scratch/tape.atr" || fail "mrv -> tap -> atr changed the picture"
 if command -v ffmpeg > /dev/null; then
   ffmpeg -nostdin -loglevel error -f lavfi -i testsrc2=size=320x240:rate=10 -t 1 -c:v libx264 "$scratch/clip.mp4"
   "$convert" "$scratch/clip.mp4" "$scratch/clip.tap" || fail "murava-convert from the package does not read a video"

@@ -8,6 +8,7 @@
 #include "formats/ScreenReader.h"
 #include "tape/PictureTape.h"
 #include "tape/SnapshotScreen.h"
+#include "tape/SpectrumModule.h"
 #include "tape/TapeReader.h"
 #include "decode/Exif.h"
 
@@ -18,6 +19,13 @@ void check(bool condition) {
 }
 
 }  // namespace
+
+// The tape and snapshot readers are the tape module's: without it every
+// input would only be refused.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    check(tapemodule::loadSpectrumModule().empty());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
