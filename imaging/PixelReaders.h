@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "imaging/LinearSamples.h"
 #include "imaging/Srgb8Image.h"
@@ -12,20 +14,61 @@
 // 8-bit samples read as whole numbers, summed exactly in integers (Total).
 namespace imaging {
 
-// 8-bit samples, Bpp bytes a pixel, at the channel offsets.
-template <int Bpp, bool HasAlpha>
+// 8-bit samples at the channel offsets O, known when compiled so that a
+// pixel's samples are read without looking the offsets up.
+template <ChannelOffsets O>
 struct Bytes8Pixels {
+    static constexpr int Bpp = O.bytesPerPixel;
+    static constexpr bool HasAlpha = O.alpha >= 0;
     static constexpr bool Opaque = !HasAlpha;
     static constexpr double OpacityUnit = HasAlpha ? 1.0 / 255 : 1.0;
     using Total = std::uint64_t;
     const std::uint8_t* row;
-    ChannelOffsets o;
     const std::uint16_t* linear;  // a LinearTable8
     const std::uint8_t* at(int x) const { return row + x * Bpp; }
-    std::uint32_t opacity(int x) const { return HasAlpha ? at(x)[o.alpha] : 1; }
-    std::uint32_t red(int x) const { return opacity(x) * linear[at(x)[o.red]]; }
-    std::uint32_t green(int x) const { return opacity(x) * linear[at(x)[o.green]]; }
-    std::uint32_t blue(int x) const { return opacity(x) * linear[at(x)[o.blue]]; }
+    std::uint32_t opacity(int x) const { return HasAlpha ? at(x)[O.alpha] : 1; }
+    std::uint32_t red(int x) const { return opacity(x) * linear[at(x)[O.red]]; }
+    std::uint32_t green(int x) const { return opacity(x) * linear[at(x)[O.green]]; }
+    std::uint32_t blue(int x) const { return opacity(x) * linear[at(x)[O.blue]]; }
+
+    // The sums of pixels [first, end), the hot loop of a cell's whole
+    // pixels. An opaque pixel of three or four bytes is read as one 32-bit
+    // word (its samples shifted out of it), a quarter of the loads: the
+    // word of pixel x ends inside pixel x + 1, and `end` is never past the
+    // row's last pixel, whose own word is not read.
+    void sumWhole(int first, int end, Total& r, Total& g, Total& b, Total& a) const {
+        if constexpr (Opaque && Bpp >= 3 && std::endian::native == std::endian::little) {
+            Total r0 = 0, g0 = 0, b0 = 0;
+            const std::uint8_t* p = at(first);
+            int x = first;
+            // Two pixels a 64-bit word (it ends inside pixel x + 2 <= end).
+            for (; x + 1 < end; x += 2, p += 2 * Bpp) {
+                std::uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                constexpr int Next = 8 * Bpp;
+                r0 += linear[(word >> (8 * O.red)) & 0xFF] + linear[(word >> (Next + 8 * O.red)) & 0xFF];
+                g0 += linear[(word >> (8 * O.green)) & 0xFF] + linear[(word >> (Next + 8 * O.green)) & 0xFF];
+                b0 += linear[(word >> (8 * O.blue)) & 0xFF] + linear[(word >> (Next + 8 * O.blue)) & 0xFF];
+            }
+            for (; x < end; ++x, p += Bpp) {
+                std::uint32_t word;
+                std::memcpy(&word, p, sizeof word);
+                r0 += linear[(word >> (8 * O.red)) & 0xFF];
+                g0 += linear[(word >> (8 * O.green)) & 0xFF];
+                b0 += linear[(word >> (8 * O.blue)) & 0xFF];
+            }
+            r += r0;
+            g += g0;
+            b += b0;
+        } else {
+            for (int x = first; x < end; ++x) {
+                r += red(x);
+                g += green(x);
+                b += blue(x);
+                if constexpr (HasAlpha) a += opacity(x);
+            }
+        }
+    }
 };
 
 // 16-bit native-endian samples, Channels a pixel; opacity scaled to 0..255.
