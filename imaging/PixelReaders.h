@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "imaging/ColorSpaces.h"
 #include "imaging/LinearSamples.h"
 #include "imaging/Srgb8Image.h"
 
@@ -91,6 +92,11 @@ struct Samples16Pixels {
 // multiplied by its opacity. Indices past the table read as transparent black.
 struct IndexedTable {
     std::array<std::uint32_t, 256> red{}, green{}, blue{}, opacity{};
+    // The same, two channels a word (red and blue in the low 32 bits, green
+    // and opacity in the high), so that a pixel costs two loads: each value
+    // is below 2^24 (255 x LinearScale), so 256 of them add up in their lane
+    // without reaching the other.
+    std::array<std::uint64_t, 256> redGreen{}, blueOpacity{};
 };
 // `colors` are 0xAARRGGBB entries in the encoding `linear` (a LinearTable8) decodes.
 IndexedTable indexedTable(const std::uint32_t* colors, int count, const std::uint16_t* linear);
@@ -105,6 +111,26 @@ struct IndexedPixels {
     std::uint32_t red(int x) const { return table->red[row[x]]; }
     std::uint32_t green(int x) const { return table->green[row[x]]; }
     std::uint32_t blue(int x) const { return table->blue[row[x]]; }
+
+    // The sums of pixels [first, end), in runs of at most LaneRun pixels
+    // summed two channels a word.
+    static constexpr int LaneRun = 256;
+    static_assert(std::uint64_t{LaneRun} * 255 * LinearScale <= 0xFFFFFFFFu, "a run's sum stays inside its lane");
+    void sumWhole(int first, int end, Total& r, Total& g, Total& b, Total& a) const {
+        constexpr std::uint64_t Low = 0xFFFFFFFFu;
+        for (int x = first; x < end;) {
+            const int runEnd = end - x > LaneRun ? x + LaneRun : end;
+            std::uint64_t rg = 0, ba = 0;
+            for (; x < runEnd; ++x) {
+                rg += table->redGreen[row[x]];
+                ba += table->blueOpacity[row[x]];
+            }
+            r += rg & Low;
+            g += rg >> 32;
+            b += ba & Low;
+            a += ba >> 32;
+        }
+    }
 };
 
 }  // namespace imaging

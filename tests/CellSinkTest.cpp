@@ -221,3 +221,39 @@ TEST(CellSink, EveryEightBitLayoutSumsTheSamePixelsAlike) {
         }
     }
 }
+
+// A palette row sums two channels a 64-bit word in runs of pixels: white
+// and near-white opaque colours, the largest values, over cells of more
+// than one run, and translucent ones, give the averages of the same pixels
+// as RGBA samples.
+TEST(CellSink, PaletteRowsSumLikeTheirRgbaPixels) {
+    std::mt19937 random(11);
+    std::array<std::uint32_t, 256> colors{};
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const std::uint32_t alpha = i < 128 ? 255 : random() & 0xFF;
+        colors[i] = alpha << 24 | (i < 64 ? 0xFFFFFFu - (random() & 0x030303u) : random() & 0xFFFFFFu);
+    }
+    for (const int width : {97, 32 * 300 + 7}) {
+        const int height = 30;
+        CellSink indexed(imaging::FitStretch), rgba(imaging::FitStretch);
+        indexed.begin({width, height, 1, {}});
+        rgba.begin({width, height, 1, {}});
+        std::vector<std::uint8_t> indices(static_cast<std::size_t>(width)), samples(static_cast<std::size_t>(width) * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                // Mostly the brightest colours, so a run's sums come near the top of their lane.
+                const auto i = static_cast<std::uint8_t>(random() % 4 ? random() % 64 : random() % 256);
+                indices[static_cast<std::size_t>(x)] = i;
+                const std::uint32_t c = colors[i];
+                std::uint8_t* p = samples.data() + x * 4;
+                p[0] = static_cast<std::uint8_t>(c >> 16);
+                p[1] = static_cast<std::uint8_t>(c >> 8);
+                p[2] = static_cast<std::uint8_t>(c);
+                p[3] = static_cast<std::uint8_t>(c >> 24);
+            }
+            indexed.row(y, {indices.data(), decode::SamplesIndexed8, colors.data(), 256});
+            rgba.row(y, {samples.data(), decode::SamplesRgba8});
+        }
+        expectSameAverages(indexed.averages({}), rgba.averages({}), "width " + std::to_string(width));
+    }
+}
