@@ -1,9 +1,7 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "imaging/ColorSpaces.h"
 #include "imaging/LinearSamples.h"
@@ -33,34 +31,30 @@ struct Bytes8Pixels {
     std::uint32_t blue(int x) const { return opacity(x) * linear[at(x)[O.blue]]; }
 
     // The sums of pixels [first, end), the hot loop of a cell's whole
-    // pixels. An opaque pixel of three or four bytes is read as one 32-bit
-    // word (its samples shifted out of it), a quarter of the loads: the
-    // word of pixel x ends inside pixel x + 1, and `end` is never past the
-    // row's last pixel, whose own word is not read.
+    // pixels: an opaque pixel's samples read at fixed offsets from a moving
+    // pointer, two pixels a step into two sets of sums (measured faster
+    // than reading a pixel's bytes as one word and shifting them out).
     void sumWhole(int first, int end, Total& r, Total& g, Total& b, Total& a) const {
-        if constexpr (Opaque && Bpp >= 3 && std::endian::native == std::endian::little) {
-            Total r0 = 0, g0 = 0, b0 = 0;
+        if constexpr (Opaque) {
+            Total r0 = 0, g0 = 0, b0 = 0, r1 = 0, g1 = 0, b1 = 0;
             const std::uint8_t* p = at(first);
             int x = first;
-            // Two pixels a 64-bit word (it ends inside pixel x + 2 <= end).
             for (; x + 1 < end; x += 2, p += 2 * Bpp) {
-                std::uint64_t word;
-                std::memcpy(&word, p, sizeof word);
-                constexpr int Next = 8 * Bpp;
-                r0 += linear[(word >> (8 * O.red)) & 0xFF] + linear[(word >> (Next + 8 * O.red)) & 0xFF];
-                g0 += linear[(word >> (8 * O.green)) & 0xFF] + linear[(word >> (Next + 8 * O.green)) & 0xFF];
-                b0 += linear[(word >> (8 * O.blue)) & 0xFF] + linear[(word >> (Next + 8 * O.blue)) & 0xFF];
+                r0 += linear[p[O.red]];
+                g0 += linear[p[O.green]];
+                b0 += linear[p[O.blue]];
+                r1 += linear[p[Bpp + O.red]];
+                g1 += linear[p[Bpp + O.green]];
+                b1 += linear[p[Bpp + O.blue]];
             }
-            for (; x < end; ++x, p += Bpp) {
-                std::uint32_t word;
-                std::memcpy(&word, p, sizeof word);
-                r0 += linear[(word >> (8 * O.red)) & 0xFF];
-                g0 += linear[(word >> (8 * O.green)) & 0xFF];
-                b0 += linear[(word >> (8 * O.blue)) & 0xFF];
+            if (x < end) {
+                r0 += linear[p[O.red]];
+                g0 += linear[p[O.green]];
+                b0 += linear[p[O.blue]];
             }
-            r += r0;
-            g += g0;
-            b += b0;
+            r += r0 + r1;
+            g += g0 + g1;
+            b += b0 + b1;
         } else {
             for (int x = first; x < end; ++x) {
                 r += red(x);

@@ -176,11 +176,11 @@ TEST(CellSink, PaletteRowsReadTheirTable) {
     }
 }
 
-// The same pixels in every 8-bit layout sum alike: the opaque layouts of
-// three and four bytes are read a word at a time (two pixels a word, then
-// one), the alpha ones a sample at a time, so widths whose cells hold odd
-// and even counts of whole pixels, and a row that ends on the last byte of
-// its buffer (no read past it), all give the RGB row's averages.
+// The same pixels in every 8-bit layout sum alike: the opaque layouts are
+// summed two pixels a step (then the odd one), the alpha ones a pixel at a
+// time, so widths whose cells hold odd and even counts of whole pixels, and
+// a row that ends on the last byte of its buffer (no read past it), all
+// give the RGB row's averages.
 TEST(CellSink, EveryEightBitLayoutSumsTheSamePixelsAlike) {
     struct Layout {
         decode::SampleLayout layout;
