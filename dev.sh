@@ -18,7 +18,7 @@ packages=(
   clang libclang-rt-14-dev
   libspectrum-dev libsndfile1-dev fuse-emulator-utils fuse-emulator-sdl  # tapes, snapshots and tape sound; their oracles
   pasmo z80asm libz80ex-dev opense-basic
-  ffmpeg imagemagick libjpeg-turbo-progs webp  # clips the tests make; the decoders' reference tools
+  ffmpeg imagemagick libjpeg-turbo-progs webp netpbm  # clips the tests make; the decoders' reference tools
   xvfb xauth desktop-file-utils openbox xclip x11-utils x11-apps xdotool
   dpkg-dev file lintian mandoc man-db libxml2-utils shared-mime-info
   emscripten chromium nodejs  # the page: its WebAssembly, the browser its tests drive

@@ -52,6 +52,8 @@ int tiffScanlines(const char* name) {
     return 0;
 }
 
+// A BMP has no library: this is only the read of its bytes, a floor that the
+// goals show for information (a BMP's goal is against netpbm's bmptopnm).
 int bmpRows(const char* name) {
     std::FILE* file = std::fopen(name, "rb");
     if (!file) return 1;

@@ -1,5 +1,6 @@
 #include "decode/BmpDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <new>
@@ -18,6 +19,7 @@ namespace {
 //   10 u32 offset of the pixels from the start of the file
 constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t PixelOffsetAt = 10;
+constexpr std::uint64_t ReadBytes = 64 * 1024;  // rows read at once (at least one)
 
 // The information header that follows, by its own first u32, its size.
 // Core (12): u16 width, u16 height, u16 planes, u16 bits a pixel.
@@ -208,18 +210,26 @@ struct BmpReader {
         if (stride * height > size - pixelsAt) return DecodeDamaged;  // a row missing
         const bool indexed = h.bits <= 8;
         const bool alpha = h.masks.alpha != 0;
-        std::vector<std::uint8_t> raw(stride), out(h.bits == 24 ? 0 : width * (indexed ? 1 : alpha ? 4 : 3));
+        // Whole rows read a batch of about ReadBytes at once: a picture's
+        // worth of small reads costs as much again as copying its bytes.
+        const std::uint64_t batch = std::clamp<std::uint64_t>(ReadBytes / stride, 1, height);
+        std::vector<std::uint8_t> rows(stride * batch), out(h.bits == 24 ? 0 : width * (indexed ? 1 : alpha ? 4 : 3));
         const int w = static_cast<int>(width);
         sink.begin({w, static_cast<int>(height), h.height < 0 ? 1 : 4, {}});
         for (int y = 0; y < static_cast<int>(height); ++y) {
-            if (!readExactly(file, raw.data(), raw.size())) return DecodeDamaged;
+            const std::uint64_t inBatch = static_cast<std::uint64_t>(y) % batch;
+            if (inBatch == 0) {
+                const std::uint64_t count = std::min(batch, height - static_cast<std::uint64_t>(y));
+                if (!readExactly(file, rows.data(), stride * count)) return DecodeDamaged;
+            }
+            const std::uint8_t* raw = rows.data() + inBatch * stride;
             if (indexed) {
-                unpackIndices(raw.data(), out.data(), w);
+                unpackIndices(raw, out.data(), w);
                 sink.row(y, {out.data(), SamplesIndexed8, colors.data(), colorCount});
             } else if (h.bits == 24) {
-                sink.row(y, {raw.data(), SamplesBgr8});  // as stored
+                sink.row(y, {raw, SamplesBgr8});  // as stored
             } else {
-                unpackChannels(raw.data(), out.data(), w, alpha);
+                unpackChannels(raw, out.data(), w, alpha);
                 sink.row(y, {out.data(), alpha ? SamplesRgba8 : SamplesRgb8});
             }
         }

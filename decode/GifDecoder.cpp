@@ -31,6 +31,10 @@ public:
     void row(int y, const std::uint8_t* indices) override {
         emptyRowsUpTo(y);
         const GifArea& a = image_.area;
+        if (indexed_ && a.left == 0 && std::size_t(a.width) == row_.size()) {
+            handOn(indices);  // the image's row is the whole screen row: no copy
+            return;
+        }
         if (indexed_) {
             std::copy_n(indices, a.width, row_.data() + a.left);
         } else {

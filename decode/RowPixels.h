@@ -27,14 +27,14 @@ void withRowPixels(const RowSamples& row, const std::uint16_t* t8, const float* 
     const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
     const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
     switch (row.layout) {
-    case SamplesGrey8: return use(Bytes8Pixels<1, false>{bytes, Grey, t8});
-    case SamplesGreyAlpha8: return use(Bytes8Pixels<2, true>{bytes, GreyAlpha, t8});
-    case SamplesRgb8: return use(Bytes8Pixels<3, false>{bytes, Rgb, t8});
-    case SamplesBgr8: return use(Bytes8Pixels<3, false>{bytes, Bgr, t8});
-    case SamplesRgba8: return use(Bytes8Pixels<4, true>{bytes, Rgba, t8});
-    case SamplesRgbx8: return use(Bytes8Pixels<4, false>{bytes, Rgbx, t8});
-    case SamplesBgrx8: return use(Bytes8Pixels<4, false>{bytes, Bgrx, t8});
-    case SamplesBgra8: return use(Bytes8Pixels<4, true>{bytes, Bgra, t8});
+    case SamplesGrey8: return use(Bytes8Pixels<Grey>{bytes, t8});
+    case SamplesGreyAlpha8: return use(Bytes8Pixels<GreyAlpha>{bytes, t8});
+    case SamplesRgb8: return use(Bytes8Pixels<Rgb>{bytes, t8});
+    case SamplesBgr8: return use(Bytes8Pixels<Bgr>{bytes, t8});
+    case SamplesRgba8: return use(Bytes8Pixels<Rgba>{bytes, t8});
+    case SamplesRgbx8: return use(Bytes8Pixels<Rgbx>{bytes, t8});
+    case SamplesBgrx8: return use(Bytes8Pixels<Bgrx>{bytes, t8});
+    case SamplesBgra8: return use(Bytes8Pixels<Bgra>{bytes, t8});
     case SamplesIndexed8: return use(IndexedPixels{bytes, indexed});
     case SamplesGrey16: return use(Samples16Pixels<1, false>{shorts, Grey, t16});
     case SamplesGreyAlpha16: return use(Samples16Pixels<2, true>{shorts, GreyAlpha, t16});

@@ -132,11 +132,15 @@ void CellSums::splitRow(const Pixels& px) {
         if (s.last == s.first) continue;
         // The whole pixels between, in integers where the samples are.
         typename Pixels::Total red{}, green{}, blue{}, opacity{};
-        for (int x = s.first + 1; x < s.last; ++x) {
-            red += px.red(x);
-            green += px.green(x);
-            blue += px.blue(x);
-            if constexpr (!Pixels::Opaque) opacity += px.opacity(x);
+        if constexpr (requires { px.sumWhole(0, 0, red, green, blue, opacity); }) {
+            px.sumWhole(s.first + 1, s.last, red, green, blue, opacity);
+        } else {
+            for (int x = s.first + 1; x < s.last; ++x) {
+                red += px.red(x);
+                green += px.green(x);
+                blue += px.blue(x);
+                if constexpr (!Pixels::Opaque) opacity += px.opacity(x);
+            }
         }
         out.red += static_cast<double>(red) * Unit;
         out.green += static_cast<double>(green) * Unit;

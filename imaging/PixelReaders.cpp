@@ -14,6 +14,8 @@ IndexedTable indexedTable(const std::uint32_t* colors, int count, const std::uin
         t.red[k] = a * linear[(argb >> 16) & 0xFF];
         t.green[k] = a * linear[(argb >> 8) & 0xFF];
         t.blue[k] = a * linear[argb & 0xFF];
+        t.redGreen[k] = t.red[k] | std::uint64_t{t.green[k]} << 32;
+        t.blueOpacity[k] = t.blue[k] | std::uint64_t{t.opacity[k]} << 32;
     }
     return t;
 }

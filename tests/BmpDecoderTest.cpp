@@ -155,6 +155,23 @@ TEST(BmpDecoder, EveryDepthHeaderAndRowOrder) {
     }
 }
 
+// Rows are read a batch of about 64 KB at once: pictures of several
+// batches, their last one short, give every row in its place.
+TEST(BmpDecoder, RowsReadInBatchesStayInPlace) {
+    for (const BmpRecipe& recipe : {BmpRecipe{.width = 1001, .height = 70}, BmpRecipe{.width = 1001, .height = 70, .topDown = true},
+                                    BmpRecipe{.width = 2000, .height = 70, .bits = 4}}) {
+        const Decoded d = decodeBytes(decode::decodeBmp, bmpOf(recipe));
+        ASSERT_FALSE(d.failure);
+        ASSERT_EQ(d.sink.rows, recipe.height);
+        for (int sy = 0; sy < recipe.height; ++sy)
+            for (int x = 0; x < recipe.width; ++x) {
+                const int y = recipe.topDown ? sy : recipe.height - 1 - sy;  // bottom-up rows come last row first
+                const Rgba got = d.sink.at(x, sy), want = colourAt(recipe, x, y);
+                for (int k = 0; k < 4; ++k) ASSERT_NEAR(got[std::size_t(k)], want[std::size_t(k)], 8) << recipe.width << " " << x << "," << sy;
+            }
+    }
+}
+
 // Every row must be there: cut anywhere, the file is damaged; the same
 // damaged file always gives the same answer.
 TEST(BmpDecoder, CutFilesAreRefused) {

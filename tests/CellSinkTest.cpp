@@ -175,3 +175,85 @@ TEST(CellSink, PaletteRowsReadTheirTable) {
         EXPECT_EQ(cells[0], row == &white ? whiteIndex : 9);
     }
 }
+
+// The same pixels in every 8-bit layout sum alike: the opaque layouts are
+// summed two pixels a step (then the odd one), the alpha ones a pixel at a
+// time, so widths whose cells hold odd and even counts of whole pixels, and
+// a row that ends on the last byte of its buffer (no read past it), all
+// give the RGB row's averages.
+TEST(CellSink, EveryEightBitLayoutSumsTheSamePixelsAlike) {
+    struct Layout {
+        decode::SampleLayout layout;
+        int bytes, red, green, blue, alpha;  // offsets; alpha -1: none, -2: a filler byte
+    };
+    const Layout layouts[] = {{decode::SamplesBgr8, 3, 2, 1, 0, -1},  {decode::SamplesRgbx8, 4, 0, 1, 2, -2},
+                              {decode::SamplesBgrx8, 4, 2, 1, 0, -2}, {decode::SamplesRgba8, 4, 0, 1, 2, 3},
+                              {decode::SamplesBgra8, 4, 2, 1, 0, 3}};
+    for (const int width : {33, 97, 130, 301, 1001}) {
+        const Upright picture(width, 50, static_cast<unsigned>(width));
+        const imaging::CellAverages want = averagesOf(picture, 1, imaging::FitStretch);
+        for (const Layout& l : layouts) {
+            CellSink sink(imaging::FitStretch);
+            sink.begin({width, picture.height, 1, {}});
+            for (int y = 0; y < picture.height; ++y) {
+                // A buffer of exactly the row's bytes, so that a read past its end is caught by the sanitizer.
+                std::vector<std::uint8_t> row(static_cast<std::size_t>(width * l.bytes), 0xA5);
+                for (int x = 0; x < width; ++x) {
+                    std::uint8_t* p = row.data() + x * l.bytes;
+                    p[l.red] = picture.at(x, y)[0];
+                    p[l.green] = picture.at(x, y)[1];
+                    p[l.blue] = picture.at(x, y)[2];
+                    if (l.alpha >= 0) p[l.alpha] = 255;
+                }
+                sink.row(y, {row.data(), l.layout});
+            }
+            const imaging::CellAverages got = sink.averages({});
+            const std::string what = "width " + std::to_string(width) + " layout " + std::to_string(l.layout);
+            if (l.alpha == 3) {
+                expectSameAverages(got, want, what);
+            } else {
+                for (std::size_t k = 0; k < zx::CellCount; ++k) {
+                    ASSERT_EQ(got.linear[k].red, want.linear[k].red) << what << " cell " << k;
+                    ASSERT_EQ(got.linear[k].green, want.linear[k].green) << what << " cell " << k;
+                    ASSERT_EQ(got.linear[k].blue, want.linear[k].blue) << what << " cell " << k;
+                }
+            }
+        }
+    }
+}
+
+// A palette row sums two channels a 64-bit word in runs of pixels: white
+// and near-white opaque colours, the largest values, over cells of more
+// than one run, and translucent ones, give the averages of the same pixels
+// as RGBA samples.
+TEST(CellSink, PaletteRowsSumLikeTheirRgbaPixels) {
+    std::mt19937 random(11);
+    std::array<std::uint32_t, 256> colors{};
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const std::uint32_t alpha = i < 128 ? 255 : random() & 0xFF;
+        colors[i] = alpha << 24 | (i < 64 ? 0xFFFFFFu - (random() & 0x030303u) : random() & 0xFFFFFFu);
+    }
+    for (const int width : {97, 32 * 300 + 7}) {
+        const int height = 30;
+        CellSink indexed(imaging::FitStretch), rgba(imaging::FitStretch);
+        indexed.begin({width, height, 1, {}});
+        rgba.begin({width, height, 1, {}});
+        std::vector<std::uint8_t> indices(static_cast<std::size_t>(width)), samples(static_cast<std::size_t>(width) * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                // Mostly the brightest colours, so a run's sums come near the top of their lane.
+                const auto i = static_cast<std::uint8_t>(random() % 4 ? random() % 64 : random() % 256);
+                indices[static_cast<std::size_t>(x)] = i;
+                const std::uint32_t c = colors[i];
+                std::uint8_t* p = samples.data() + x * 4;
+                p[0] = static_cast<std::uint8_t>(c >> 16);
+                p[1] = static_cast<std::uint8_t>(c >> 8);
+                p[2] = static_cast<std::uint8_t>(c);
+                p[3] = static_cast<std::uint8_t>(c >> 24);
+            }
+            indexed.row(y, {indices.data(), decode::SamplesIndexed8, colors.data(), 256});
+            rgba.row(y, {samples.data(), decode::SamplesRgba8});
+        }
+        expectSameAverages(indexed.averages({}), rgba.averages({}), "width " + std::to_string(width));
+    }
+}
