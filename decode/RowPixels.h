@@ -11,19 +11,23 @@
 // an indexed row (unused for the others).
 namespace decode {
 
+// Channel offsets within a pixel of each layout, counted in samples.
+namespace channels {
+inline constexpr imaging::ChannelOffsets Grey{1, 0, 0, 0, -1};
+inline constexpr imaging::ChannelOffsets GreyAlpha{2, 0, 0, 0, 1};
+inline constexpr imaging::ChannelOffsets Rgb{3, 0, 1, 2, -1};
+inline constexpr imaging::ChannelOffsets Rgba{4, 0, 1, 2, 3};
+inline constexpr imaging::ChannelOffsets Bgr{3, 2, 1, 0, -1};
+inline constexpr imaging::ChannelOffsets Rgbx{4, 0, 1, 2, -1};
+inline constexpr imaging::ChannelOffsets Bgrx{4, 2, 1, 0, -1};
+inline constexpr imaging::ChannelOffsets Bgra{4, 2, 1, 0, 3};
+}  // namespace channels
+
 template <typename Use>
 void withRowPixels(const RowSamples& row, const std::uint16_t* t8, const float* t16, const imaging::IndexedTable* indexed,
                    Use&& use) {
     using namespace imaging;
-    // Channel offsets within a pixel, counted in samples.
-    constexpr ChannelOffsets Grey{1, 0, 0, 0, -1};
-    constexpr ChannelOffsets GreyAlpha{2, 0, 0, 0, 1};
-    constexpr ChannelOffsets Rgb{3, 0, 1, 2, -1};
-    constexpr ChannelOffsets Rgba{4, 0, 1, 2, 3};
-    constexpr ChannelOffsets Bgr{3, 2, 1, 0, -1};
-    constexpr ChannelOffsets Rgbx{4, 0, 1, 2, -1};
-    constexpr ChannelOffsets Bgrx{4, 2, 1, 0, -1};
-    constexpr ChannelOffsets Bgra{4, 2, 1, 0, 3};
+    using namespace channels;
     const auto* bytes = static_cast<const std::uint8_t*>(row.samples);
     const auto* shorts = static_cast<const std::uint16_t*>(row.samples);
     switch (row.layout) {
