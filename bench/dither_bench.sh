@@ -26,11 +26,8 @@ command -v convert > /dev/null || { echo "ImageMagick's convert is not installed
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-photos=/usr/lib/python3/dist-packages/skimage/data
-if [ ! -f "$photos/astronaut.png" ]; then
-  (cd "$work" && apt-get download python3-skimage > /dev/null && dpkg-deb -x python3-skimage_*.deb skimage)
-  photos=$work/skimage$photos
-fi
+source scripts/photos.sh
+photos=$(photos_folder "$work")
 pictures=()
 for name in astronaut.png chelsea.png coffee.png motorcycle_left.png retina.jpg rocket.jpg ihc.png \
   hubble_deep_field.jpg color.png logo.png; do

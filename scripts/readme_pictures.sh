@@ -30,11 +30,8 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-photos=/usr/lib/python3/dist-packages/skimage/data
-if [ ! -f "$photos/astronaut.png" ]; then
-  (cd "$work" && apt-get download python3-skimage >/dev/null && dpkg-deb -x python3-skimage_*.deb skimage)
-  photos=$work/skimage$photos
-fi
+source "$(dirname "$0")/photos.sh"
+photos=$(photos_folder "$work")
 cp "$photos/astronaut.png" "$work/astronaut.png"
 cp "$photos/coffee.png" "$work/coffee.png"
 
