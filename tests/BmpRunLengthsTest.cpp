@@ -23,14 +23,6 @@ Rgba paletteColor(unsigned i) {
     return {static_cast<std::uint8_t>(i * 40 + 3), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7 + 1), 255};
 }
 
-void put16(Bytes& b, unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(Bytes& b, std::uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
 
 // A BMP with a 40-byte header, `colors` palette entries and the stream as
 // its pixels.

@@ -125,6 +125,16 @@ inline Decoded decodeBytes(Decoder decoder, const Bytes& bytes, const decode::De
     return d;
 }
 
+// Little-endian numbers appended, as BMP and RIFF headers store them.
+inline void put16(Bytes& b, unsigned v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void put32(Bytes& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
 inline Bytes cut(const Bytes& bytes, std::size_t size) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
 }
