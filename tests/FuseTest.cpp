@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,6 +112,11 @@ std::string shellQuoted(const std::string& text) {
     return out + "'";
 }
 
+std::string textOf(const std::string& name) {
+    std::ifstream in(name);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 bool have(const char* program) {
     return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
 }
@@ -120,14 +127,17 @@ bool have(const char* program) {
 // side by side do not race for one.
 int runFuse(const FuseMachine& machine, const std::string& tape, std::string script, int run) {
     while (!script.empty() && script.back() == '\n') script.pop_back();
-    const int display = 300 + 20 * static_cast<int>(getpid() % 40) + run;
+    const int display = 300 + 100 * static_cast<int>(getpid() % 40) + run;
     std::string command = "timeout 300 xvfb-run -a -n " + std::to_string(display) + " fuse-sdl --machine " +
                           std::string(machine.name);
     for (const std::string& slot : machine.romSlots) command += " " + slot + " " + OpenSeRom;
     command += " --no-sound --speed 2000 --traps --fastload --no-confirm-actions --no-autosave-settings --tape " +
-               shellQuoted(tape) + " --debugger-command " + shellQuoted(script) + " > /dev/null 2>&1";
+               shellQuoted(tape) + " --debugger-command " + shellQuoted(script) + " > /dev/null 2> " + shellQuoted(tape + ".log");
     int verdict = -1;
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || verdict == 1 || verdict == 2); ++attempt) {
+    // A display that could not be had is tried again a moment later: on a
+    // loaded machine Xvfb or Fuse's start now and then fails at once.
+    for (int attempt = 0; attempt < 5 && (attempt == 0 || verdict == 1 || verdict == 2); ++attempt) {
+        if (attempt > 0) sleep(1);
         const int status = std::system(command.c_str());
         verdict = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -197,7 +207,8 @@ TEST_P(FuseTest, LoadsAndPlaysOnTime) {
         }
     }
     script += breakpoint(id, "ti 100 if spectrum:frames>60000", "exit 4\n");
-    EXPECT_EQ(runFuse(machine, tapeName, script, c.run), expected) << script;
+    EXPECT_EQ(runFuse(machine, tapeName, script, c.run), expected)
+        << script << "\nwhat xvfb-run and Fuse said:\n" << textOf(tapeName + ".log");
 }
 
 std::vector<FuseCase> everyCase() {
