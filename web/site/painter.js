@@ -383,7 +383,7 @@ const MostPixels = 2 ** 28;
 function decodePicture(blob, type) {
   return new Promise((resolve) => {
     const worker = new Worker('decoder-worker.js');
-    const picture = { width: 0, height: 0, strips: [] };
+    const picture = { width: 0, height: 0, layout: '', strips: [] };
     let buffer = 0, bufferSize = 0;
     const finish = (result) => { worker.terminate(); if (buffer) core._free(buffer); resolve(result); };
     worker.onmessage = ({ data }) => {
@@ -402,8 +402,9 @@ function decodePicture(blob, type) {
       }
       picture.width = data.width;
       picture.height = data.height;
+      picture.layout = data.layout;
       if (!data.width || !data.height || data.width * data.height > MostPixels) return finish(picture);
-      core._muravaRowsBegin(0, data.width, data.height);
+      if (!beginRows(0, picture)) return finish(null);
     };
     worker.onerror = () => finish(null);
     worker.postMessage({ blob, type });
@@ -427,9 +428,13 @@ const nextTask = () => new Promise((resolve) => {
   channel.port2.postMessage(0);
 });
 
+// A sink of the core's (0 the preview's, 1 the cells') ready for the
+// picture's rows; false for a layout the core does not read.
+const beginRows = (sink, picture) => withString(picture.layout, (p) => core._muravaRowsBegin(sink, picture.width, picture.height, p)) === 1;
+
 // The kept rows into the cells' sink, a strip a task, so the page keeps answering.
 async function feedCells(picture) {
-  core._muravaRowsBegin(1, picture.width, picture.height);
+  beginRows(1, picture);
   const buffer = core._malloc(picture.strips.reduce((most, s) => Math.max(most, s.data.length), 0));
   try {
     for (const strip of picture.strips) {
