@@ -380,12 +380,17 @@ const MostPixels = 2 ** 28;
 // sends its rows in strips, each its own task here; they go into the
 // preview's sink as they come, and are kept for the cells' sink. Null when
 // the browser could not decode it.
+// A decoder is started ahead, while the page is idle, so an import does not
+// wait for its script; each decodes one picture.
+let spareDecoder = null;
+const startDecoder = () => { spareDecoder = spareDecoder || new Worker('decoder-worker.js'); };
 function decodePicture(blob, type) {
   return new Promise((resolve) => {
-    const worker = new Worker('decoder-worker.js');
+    const worker = spareDecoder || new Worker('decoder-worker.js');
+    spareDecoder = null;
     const picture = { width: 0, height: 0, layout: '', strips: [] };
     let buffer = 0, bufferSize = 0;
-    const finish = (result) => { worker.terminate(); if (buffer) core._free(buffer); resolve(result); };
+    const finish = (result) => { worker.terminate(); if (buffer) core._free(buffer); setTimeout(startDecoder, 0); resolve(result); };
     worker.onmessage = ({ data }) => {
       if (data.failed) return finish(null);
       if (data.done) return finish(picture);
@@ -804,6 +809,7 @@ async function start() {
   fitWindow();
   addEventListener('resize', fitWindow);
   document.body.dataset.ready = 'true';
+  setTimeout(startDecoder, 0);
   if ('serviceWorker' in navigator && location.protocol !== 'file:') navigator.serviceWorker.register('service-worker.js').catch(() => {});
 }
 
