@@ -25,6 +25,25 @@ void PreviewSink::begin(const PictureShape& shape) {
     width_ = std::max(1, upright.width / factor_);
     height_ = std::max(1, upright.height / factor_);
     sums_.assign(std::size_t(width_) * std::size_t(height_), Sum{});
+    // The orientation turns a stored column into an upright column, or a row
+    // where it swaps the sides, and a stored row likewise.
+    const PictureSize stored{shape.width, shape.height};
+    const bool swaps = swapsSides(shape.orientation);
+    const auto part = [&](int upright, bool column) {
+        const int block = upright / factor_;
+        if (column) return block < width_ ? block : -1;
+        return block < height_ ? block * width_ : -1;
+    };
+    columnPart_.resize(std::size_t(shape.width));
+    for (int x = 0; x < shape.width; ++x) {
+        const PixelAt at = uprightPixel({x, 0}, stored, shape.orientation);
+        columnPart_[std::size_t(x)] = swaps ? part(at.y, false) : part(at.x, true);
+    }
+    rowPart_.resize(std::size_t(shape.height));
+    for (int y = 0; y < shape.height; ++y) {
+        const PixelAt at = uprightPixel({0, y}, stored, shape.orientation);
+        rowPart_[std::size_t(y)] = swaps ? part(at.x, true) : part(at.y, false);
+    }
     copy_ = {};
     made_ = false;
     const imaging::SampleTransfer transfer{shape.transfer.srgb, shape.transfer.gamma};
@@ -34,12 +53,13 @@ void PreviewSink::begin(const PictureShape& shape) {
 
 template <typename Pixels>
 void PreviewSink::add(int y, const Pixels& px) {
-    const PictureSize stored{shape_.width, shape_.height};
+    if (y < 0 || y >= shape_.height) return;
+    const int rowPart = rowPart_[std::size_t(y)];
+    if (rowPart < 0) return;  // past the last whole block
     for (int x = 0; x < shape_.width; ++x) {
-        const PixelAt at = uprightPixel({x, y}, stored, shape_.orientation);
-        const int u = at.x / factor_, v = at.y / factor_;
-        if (u >= width_ || v >= height_) continue;  // past the last whole block
-        Sum& s = sums_[std::size_t(v) * std::size_t(width_) + std::size_t(u)];
+        const int columnPart = columnPart_[std::size_t(x)];
+        if (columnPart < 0) continue;
+        Sum& s = sums_[std::size_t(rowPart + columnPart)];
         s.red += Pixels::OpacityUnit * static_cast<double>(px.red(x));
         s.green += Pixels::OpacityUnit * static_cast<double>(px.green(x));
         s.blue += Pixels::OpacityUnit * static_cast<double>(px.blue(x));

@@ -40,6 +40,9 @@ private:
     int factor_ = 1;
     int width_ = 0, height_ = 0;  // of the copy, upright
     std::vector<Sum> sums_;
+    // The block a stored pixel falls in: the index into sums_ is its
+    // column's part plus its row's, -1 past the last whole block.
+    std::vector<int> columnPart_, rowPart_;
     imaging::ReducedCopy copy_;
     bool made_ = false;
     imaging::LinearTable8 table8_{};

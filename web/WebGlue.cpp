@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/CanvasMouse.h"
@@ -88,6 +90,19 @@ void commit(const Picture& incoming) {
     picture.undoAvailable = true;
     painter->renderer.redrawView();
 }
+
+// The layouts of the rows the browser hands over, by their WebCodecs names.
+struct BrowserLayout {
+    std::string_view name;
+    decode::SampleLayout layout;
+};
+constexpr BrowserLayout BrowserLayouts[] = {
+    {"RGBA", decode::SamplesRgba8},
+    {"RGBX", decode::SamplesRgbx8},
+    {"BGRA", decode::SamplesBgra8},
+    {"BGRX", decode::SamplesBgrx8},
+};
+decode::SampleLayout rowLayout = decode::SamplesRgba8;  // of the picture being handed on
 
 decode::RowSink* sinkOf(int which) {
     if (which == 0) return painter->preview.get();
@@ -242,8 +257,13 @@ EMSCRIPTEN_KEEPALIVE void muravaSetImportValue(int field, double value) {
 
 // A decoded picture's rows, handed on in strips: sink 0 makes the reduced
 // copy the dialog previews on, sink 1 the cells with the remembered choices.
-// Rows are 8-bit RGBA with straight alpha, sRGB.
-EMSCRIPTEN_KEEPALIVE void muravaRowsBegin(int sink, int width, int height) {
+// Rows are 8-bit, four bytes a pixel in the named layout (one of
+// BrowserLayouts), straight alpha, sRGB; 0 for a layout not listed.
+EMSCRIPTEN_KEEPALIVE int muravaRowsBegin(int sink, int width, int height, const char* layout) {
+    const auto known = std::find_if(std::begin(BrowserLayouts), std::end(BrowserLayouts),
+                                    [&](const BrowserLayout& row) { return row.name == layout; });
+    if (known == std::end(BrowserLayouts)) return 0;
+    rowLayout = known->layout;
     Painter& p = *painter;
     if (sink == 0)
         p.preview = std::make_unique<decode::PreviewSink>();
@@ -253,13 +273,14 @@ EMSCRIPTEN_KEEPALIVE void muravaRowsBegin(int sink, int width, int height) {
     shape.width = width;
     shape.height = height;
     sinkOf(sink)->begin(shape);
+    return 1;
 }
-EMSCRIPTEN_KEEPALIVE void muravaRows(int sink, const std::uint8_t* rgba, int width, int firstRow, int rows) {
+EMSCRIPTEN_KEEPALIVE void muravaRows(int sink, const std::uint8_t* samples, int width, int firstRow, int rows) {
     decode::RowSink* target = sinkOf(sink);
     for (int k = 0; k < rows; ++k) {
         decode::RowSamples row;
-        row.samples = rgba + static_cast<std::size_t>(k) * static_cast<std::size_t>(width) * 4;
-        row.layout = decode::SamplesRgba8;
+        row.samples = samples + static_cast<std::size_t>(k) * static_cast<std::size_t>(width) * 4;
+        row.layout = rowLayout;
         target->row(firstRow + k, row);
     }
 }

@@ -7,37 +7,28 @@
 'use strict';
 const StripBytes = 1 << 20;
 const StraightTypes = ['image/png', 'image/gif', 'image/bmp', 'image/webp'];
+// The frame layouts the core reads (WebGlue's muravaRowsBegin takes these names).
+const FrameLayouts = ['RGBA', 'RGBX', 'BGRA', 'BGRX'];
 
 // The decoded frame's own bytes, as the decoder left them (Chromium's
 // conversion to another format on copy goes through premultiplied alpha),
-// sent in strips; false when this way does not serve.
+// sent in strips in the frame's own layout, which the core reads as it is;
+// false when this way does not serve.
 async function straightPixels(blob, type) {
   if (!StraightTypes.includes(type) || !('ImageDecoder' in self) || !await ImageDecoder.isTypeSupported(type)) return false;
   const decoder = new ImageDecoder({ data: await blob.arrayBuffer(), type, premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
   try {
     const { image } = await decoder.decode({ frameIndex: 0 });
     try {
-      const layout = { RGBA: [0, 1, 2, 3], RGBX: [0, 1, 2, -1], BGRA: [2, 1, 0, 3], BGRX: [2, 1, 0, -1] }[image.format];
-      if (!layout || image.visibleRect.x || image.visibleRect.y) return false;
+      if (!FrameLayouts.includes(image.format) || image.visibleRect.x || image.visibleRect.y) return false;
       const width = image.codedWidth, height = image.codedHeight;
-      const raw = new Uint8Array(image.allocationSize());
-      const [plane] = await image.copyTo(raw);
-      const [r, g, b, a] = layout;
-      // Each strip made as it is sent, so the page takes one while the next is made.
-      const rowsOf = (first, rows) => {
-        const data = new Uint8ClampedArray(width * rows * 4);
-        for (let y = 0; y < rows; ++y) {
-          let i = plane.offset + (first + y) * plane.stride, o = y * width * 4;
-          for (let x = 0; x < width; ++x, i += 4, o += 4) {
-            data[o] = raw[i + r];
-            data[o + 1] = raw[i + g];
-            data[o + 2] = raw[i + b];
-            data[o + 3] = a < 0 ? 255 : raw[i + a];
-          }
-        }
+      // Each strip copied out of the frame as it is sent, so the page takes
+      // one while the next is copied.
+      await send(width, height, image.format, async (y, rows) => {
+        const data = new Uint8Array(width * rows * 4);
+        await image.copyTo(data, { rect: { x: 0, y, width, height: rows }, layout: [{ offset: 0, stride: width * 4 }] });
         return data;
-      };
-      send(width, height, rowsOf);
+      });
       return true;
     } finally {
       image.close();
@@ -49,13 +40,17 @@ async function straightPixels(blob, type) {
   }
 }
 
-function send(width, height, rowsOf) {
-  self.postMessage({ width, height });
+// The picture's size and layout, then its rows in strips, each buffer
+// handed over rather than copied.
+let begun = false;  // once the page has the picture's size, a failure is the picture's
+async function send(width, height, layout, rowsOf) {
+  begun = true;
+  self.postMessage({ width, height, layout });
   if (!width || !height) return;
   const strip = Math.max(1, Math.floor(StripBytes / (width * 4)));
   for (let y = 0; y < height; y += strip) {
     const rows = Math.min(strip, height - y);
-    const data = rowsOf(y, rows);
+    const data = await rowsOf(y, rows);
     self.postMessage({ y, rows, data }, [data.buffer]);
   }
   self.postMessage({ done: true });
@@ -63,6 +58,10 @@ function send(width, height, rowsOf) {
 
 self.onmessage = async ({ data: { blob, type } }) => {
   if (await straightPixels(blob, type).catch(() => false)) return;
+  if (begun) {
+    self.postMessage({ failed: true });
+    return;
+  }
   let bitmap;
   try {
     bitmap = await createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
@@ -75,5 +74,5 @@ self.onmessage = async ({ data: { blob, type } }) => {
   const g = surface.getContext('2d', { willReadFrequently: true });
   g.drawImage(bitmap, 0, 0);
   bitmap.close();
-  send(width, height, (y, rows) => g.getImageData(0, y, width, rows).data);
+  await send(width, height, 'RGBA', async (y, rows) => g.getImageData(0, y, width, rows).data);
 };

@@ -380,12 +380,17 @@ const MostPixels = 2 ** 28;
 // sends its rows in strips, each its own task here; they go into the
 // preview's sink as they come, and are kept for the cells' sink. Null when
 // the browser could not decode it.
+// A decoder is started ahead, while the page is idle, so an import does not
+// wait for its script; each decodes one picture.
+let spareDecoder = null;
+const startDecoder = () => { spareDecoder = spareDecoder || new Worker('decoder-worker.js'); };
 function decodePicture(blob, type) {
   return new Promise((resolve) => {
-    const worker = new Worker('decoder-worker.js');
-    const picture = { width: 0, height: 0, strips: [] };
+    const worker = spareDecoder || new Worker('decoder-worker.js');
+    spareDecoder = null;
+    const picture = { width: 0, height: 0, layout: '', strips: [] };
     let buffer = 0, bufferSize = 0;
-    const finish = (result) => { worker.terminate(); if (buffer) core._free(buffer); resolve(result); };
+    const finish = (result) => { worker.terminate(); if (buffer) core._free(buffer); setTimeout(startDecoder, 0); resolve(result); };
     worker.onmessage = ({ data }) => {
       if (data.failed) return finish(null);
       if (data.done) return finish(picture);
@@ -402,8 +407,9 @@ function decodePicture(blob, type) {
       }
       picture.width = data.width;
       picture.height = data.height;
+      picture.layout = data.layout;
       if (!data.width || !data.height || data.width * data.height > MostPixels) return finish(picture);
-      core._muravaRowsBegin(0, data.width, data.height);
+      if (!beginRows(0, picture)) return finish(null);
     };
     worker.onerror = () => finish(null);
     worker.postMessage({ blob, type });
@@ -427,9 +433,13 @@ const nextTask = () => new Promise((resolve) => {
   channel.port2.postMessage(0);
 });
 
+// A sink of the core's (0 the preview's, 1 the cells') ready for the
+// picture's rows; false for a layout the core does not read.
+const beginRows = (sink, picture) => withString(picture.layout, (p) => core._muravaRowsBegin(sink, picture.width, picture.height, p)) === 1;
+
 // The kept rows into the cells' sink, a strip a task, so the page keeps answering.
 async function feedCells(picture) {
-  core._muravaRowsBegin(1, picture.width, picture.height);
+  beginRows(1, picture);
   const buffer = core._malloc(picture.strips.reduce((most, s) => Math.max(most, s.data.length), 0));
   try {
     for (const strip of picture.strips) {
@@ -799,6 +809,7 @@ async function start() {
   fitWindow();
   addEventListener('resize', fitWindow);
   document.body.dataset.ready = 'true';
+  setTimeout(startDecoder, 0);
   if ('serviceWorker' in navigator && location.protocol !== 'file:') navigator.serviceWorker.register('service-worker.js').catch(() => {});
 }
 
