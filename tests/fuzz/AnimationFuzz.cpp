@@ -12,12 +12,11 @@
 
 #include "moving/GifAnimation.h"
 #include "moving/WebpAnimation.h"
+#include "FuzzCheck.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::check;
 
 class CheckingFrames : public moving::FrameSink {
 public:

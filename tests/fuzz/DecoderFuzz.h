@@ -11,12 +11,9 @@
 
 #include "decode/DecodeRequest.h"
 #include "decode/RowSink.h"
+#include "FuzzCheck.h"
 
 namespace fuzzing {
-
-inline void check(bool condition) {
-    if (!condition) std::abort();
-}
 
 inline std::size_t bytesPerPixel(decode::SampleLayout layout) {
     switch (layout) {

@@ -11,12 +11,11 @@
 #include "tape/SpectrumModule.h"
 #include "tape/TapeReader.h"
 #include "decode/Exif.h"
+#include "FuzzCheck.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::check;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "files/Loaders.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
+#include "FuzzCheck.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ const std::string& scratchFile() {
     return name;
 }
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::check;
 
 }  // namespace
 

@@ -13,12 +13,11 @@
 
 #include "convert/ClipSampler.h"
 #include "moving/VideoFrames.h"
+#include "FuzzCheck.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::check;
 
 class CheckingFrames : public moving::FrameSink {
 public:
