@@ -8,11 +8,11 @@
 #include <QLabel>
 
 #include "app/PadPalette.h"
-#include "decode/PictureCells.h"
-#include "decode/PreviewSink.h"
-#include "files/ImportFile.h"
+#include "forms/ImportFile.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
+#include "pipeline/PictureCells.h"
+#include "pipeline/PreviewSink.h"
 #include "view/Renderer.h"
 
 namespace {

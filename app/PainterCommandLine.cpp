@@ -7,7 +7,7 @@
 #include <string>
 
 #include "MuravaVersion.h"
-#include "files/FormTable.h"
+#include "forms/FormTable.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "decode/CellSink.h"
-#include "decode/DecodePicture.h"
-#include "files/ImportFile.h"
+#include "forms/DecodePicture.h"
+#include "forms/ImportFile.h"
 #include "imaging/SearchedDither.h"
+#include "pipeline/CellSink.h"
 
 using namespace imaging;
 

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "formats/BmpFile.h"
-#include "formats/PictureCodec.h"
-#include "formats/PngFile.h"
+#include "forms/Atr.h"
+#include "forms/Bmp.h"
+#include "forms/FormFunctions.h"
+#include "forms/Png.h"
+#include "forms/Tap.h"
+#include "model/Picture.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
-#include "tape/TapFile.h"
-#include "files/Writers.h"
-#include "model/Picture.h"
 #include "view/Renderer.h"
 
 namespace {

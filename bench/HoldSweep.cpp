@@ -12,8 +12,8 @@
 
 #include "SyntheticPhoto.h"
 #include "imaging/CellBlur.h"
-#include "decode/FrameConversion.h"
-#include "decode/PictureCells.h"
+#include "pipeline/FrameConversion.h"
+#include "pipeline/PictureCells.h"
 
 using namespace imaging;
 

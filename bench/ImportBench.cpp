@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "decode/PictureCells.h"
 #include "RatioReporter.h"
 #include "imaging/ConvertPicture.h"
-#include "decode/PreviewSink.h"
+#include "pipeline/PictureCells.h"
+#include "pipeline/PreviewSink.h"
 
 namespace {
 

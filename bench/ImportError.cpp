@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "forms/DecodePicture.h"
+#include "forms/ImportFile.h"
 #include "imaging/CellAverages.h"
 #include "imaging/CellBlur.h"
 #include "imaging/ConvertPicture.h"
-#include "decode/CellSink.h"
-#include "decode/DecodePicture.h"
-#include "files/ImportFile.h"
+#include "pipeline/CellSink.h"
 
 using namespace imaging;
 

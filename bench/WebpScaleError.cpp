@@ -22,10 +22,10 @@
 #include <random>
 #include <vector>
 
-#include "decode/PictureCells.h"
-#include "decode/WebpDecoder.h"
+#include "forms/Webp.h"
 #include "imaging/CellAverages.h"
 #include "imaging/Match.h"
+#include "pipeline/PictureCells.h"
 
 using namespace imaging;
 

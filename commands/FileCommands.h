@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/FormTable.h"
+#include "forms/FormTable.h"
 #include "imaging/ConvertPicture.h"
 
 class Renderer;

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "files/FileNames.h"
-#include "moving/AnimatedForm.h"
-#include "decode/DecodePicture.h"
-#include "decode/PictureCells.h"
-#include "decode/PreviewSink.h"
+#include "forms/DecodePicture.h"
 #include "model/Picture.h"
+#include "moving/AnimatedForm.h"
+#include "pipeline/PictureCells.h"
+#include "pipeline/PreviewSink.h"
 #include "view/Renderer.h"
 
 namespace {

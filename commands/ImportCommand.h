@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commands/FileCommands.h"
-#include "files/ImportFile.h"
+#include "forms/ImportFile.h"
 #include "imaging/ReducedCopy.h"
 #include "imaging/Srgb8Image.h"
 

@@ -2,7 +2,7 @@
 
 #include "convert/TapeFrames.h"
 #include "moving/FrameSink.h"
-#include "decode/FrameConversion.h"
+#include "pipeline/FrameConversion.h"
 
 // A moving picture sampled on the tape's own clock: tape frame i shows the
 // source frame on display at start + i / fps. Each source frame that some

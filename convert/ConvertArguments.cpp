@@ -5,7 +5,7 @@
 
 #include "convert/MovingInput.h"
 #include "files/FileNames.h"
-#include "files/FormTable.h"
+#include "forms/FormTable.h"
 
 namespace {
 

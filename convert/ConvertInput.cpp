@@ -1,9 +1,9 @@
 #include "convert/ConvertInput.h"
 
-#include "files/FormTable.h"
 #include "files/FileIo.h"
 #include "files/FileNames.h"
-#include "files/ImportFile.h"
+#include "forms/FormTable.h"
+#include "forms/ImportFile.h"
 
 // Every import option of the table; choices were checked by the parser.
 ImportOptionsParse importOptionsOf(const ConvertArguments& arguments) {

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "formats/PictureCodec.h"
+#include "model/ZxScreen.h"
 
 // How far the frames shown are from the frames converted exactly on their
 // own: the mean OKLab distance per cell between how their attribute bytes

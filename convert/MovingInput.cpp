@@ -1,12 +1,12 @@
 #include "convert/MovingInput.h"
 
+#include "files/FileNames.h"
+#include "forms/FormTable.h"
+#include "forms/ImportFile.h"
 #include "moving/AnimatedForm.h"
 #include "moving/GifAnimation.h"
 #include "moving/VideoFrames.h"
 #include "moving/WebpAnimation.h"
-#include "files/FileNames.h"
-#include "files/FormTable.h"
-#include "files/ImportFile.h"
 
 MovingKind movingKindOf(const std::string& input, const std::string& from) {
     const std::string extension = lowerExtension(input);

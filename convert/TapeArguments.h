@@ -4,7 +4,7 @@
 #include <string>
 
 #include "convert/ConvertArguments.h"
-#include "files/FormTable.h"
+#include "forms/FormTable.h"
 
 // What a tape form is written with (--title and --author for a .tzx, --rate
 // for a .wav), or the usage error that refuses them: each only with its form.

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "formats/PictureCodec.h"
+#include "model/ZxScreen.h"
 
 // The frames of an animation tape as the INPUTs give them: as shown, and as
 // each converts alone (kept only when asked: --fit-memory and --report

@@ -14,7 +14,6 @@
 #include <random>
 #include <vector>
 
-#include "tape/SpectrumModule.h"
 
 // How a save keeps the file the user had (its owner, group, mode, extended
 // attributes and every hard link) and still loses nothing:
@@ -378,13 +377,13 @@ WriteResult writeFileSafely(const std::string& name, std::span<const std::uint8_
 
 WriteResult writeFileSafely(const std::string& name, const FileFill& fill) { return writeContent(name, {fill, 0}); }
 
-std::string writeFailureReason(WriteResult result) {
+std::string writeFailureReason(const WriteResult& result) {
     switch (result.error) {
     case 0: return {};
     case WriteNotRegularFile: return "not a regular file";
     case WriteFileMoved: return "the file changed while it was written";
     case WriteEncodingFailed: return "the picture could not be encoded";
-    case WriteModuleMissing: return "the tape writer cannot be loaded: " + tapemodule::loadSpectrumModule();
+    case WriteModuleMissing: return "the tape writer cannot be loaded: " + result.cause;
     default: return std::strerror(result.error);
     }
 }

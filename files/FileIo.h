@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/FileMessage.h"
-#include "formats/PictureCodec.h"
+#include "model/ZxScreen.h"
 
 // Names are UTF-8 paths in the platform's form.
 
@@ -26,6 +26,7 @@ PictureFileRead readPictureFile(const std::string& name);
 // value of the step that failed or one of ours below.
 struct WriteResult {
     int error = 0;
+    std::string cause = {};  // with WriteModuleMissing: why the module is not loaded
     explicit operator bool() const { return error == 0; }
 };
 inline constexpr int WriteNotRegularFile = -1;  // a device, a pipe or another special file
@@ -34,7 +35,7 @@ inline constexpr int WriteEncodingFailed = -3;  // the picture could not be enco
 inline constexpr int WriteModuleMissing = -4;   // the tape module cannot be loaded
 
 // The reason of a failed write, as a person reads it ("Permission denied").
-std::string writeFailureReason(WriteResult result);
+std::string writeFailureReason(const WriteResult& result);
 
 // Writes the whole file or leaves the old one as it was, and keeps the file
 // the user had: its owner, group, mode (set-id bits too, where the file is

@@ -12,7 +12,7 @@
 // Step 2 of import, fed one source row at a time: the sums of linear light
 // over every cell, so no decoder needs to hold a whole picture. Rows come as
 // the file stores them; StoredAxes says how they stand upright (from the
-// EXIF orientation, decode/Orientation.h), and the placement is of the
+// EXIF orientation, pipeline/Orientation.h), and the placement is of the
 // upright picture. The state is fixed in size:
 // nothing is allocated, whatever the picture.
 namespace imaging {

@@ -10,7 +10,7 @@
 // indices. Also the scratch pair for rubber-band previews and the one-level
 // undo snapshot. Every buffer is fixed in size.
 struct Picture {
-    using CellArray = std::array<std::uint8_t, zx::CellCount>;
+    using CellArray = CellBytes;
 
     CellArray cells{};
     std::array<std::uint8_t, zx::ScreenSize> screen{};

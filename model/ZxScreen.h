@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -32,3 +33,7 @@ constexpr bool insideGrid(int x, int y) { return x >= 0 && x < Columns && y >= 0
 constexpr std::size_t cellOffset(int x, int y) { return static_cast<std::size_t>(y * Columns + x); }
 
 }  // namespace zx
+
+// One byte a cell in cell order: the picture's palette indices, or its
+// attribute bytes (ZX address 22528 on).
+using CellBytes = std::array<std::uint8_t, zx::CellCount>;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "decode/PictureForm.h"
+#include "forms/PictureForm.h"
 #include "moving/GifAnimation.h"
 #include "moving/WebpAnimation.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 // Which picture files move: a GIF or WebP, told by its first bytes in the
-// table of signatures the still import reads (decode/PictureForm), with
+// table of signatures the still import reads (forms/PictureForm), with
 // more than one frame.
 namespace moving {
 

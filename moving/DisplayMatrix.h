@@ -4,7 +4,7 @@
 
 // A video stream's display matrix (ISO/IEC 14496-12 8.3.2, as FFmpeg hands
 // it: 3 x 3, row by row, a b u / c d v / x y w, a to d in 16.16 fixed point)
-// as the EXIF orientation of decode/Orientation.h that turns the stored
+// as the EXIF orientation of pipeline/Orientation.h that turns the stored
 // frame upright. A stored pixel (p, q), rows counted downwards, lands at
 // (a p + c q, b p + d q) before the shift that brings it into the frame:
 // 0 1 / -1 0 is a quarter turn clockwise, -1 0 / 0 1 a mirror left to

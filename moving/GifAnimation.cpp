@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "decode/GifReader.h"
+#include "forms/Gif.h"
 
 namespace moving {
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "decode/DecodeFailure.h"
 #include "moving/FrameSink.h"
+#include "pipeline/DecodeFailure.h"
 
 // Every frame of a GIF as a browser shows it, read by the one GIF reader
-// (decode/GifReader.h, which a still import's first frame comes from too):
+// (forms/Gif.h, which a still import's first frame comes from too):
 // each image drawn onto the logical screen over what the one before left
 // (its disposal method: leave it, clear its rectangle to transparent, or
 // restore what was under it), transparent pixels showing what is below. A

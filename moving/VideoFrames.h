@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "decode/DecodeFailure.h"
 #include "moving/FrameSink.h"
+#include "pipeline/DecodeFailure.h"
 
 // The frames of a video file (whatever FFmpeg's libraries read: mp4, mov,
 // mkv, webm, avi, ...), one at a time: its best video stream decoded on one

@@ -15,9 +15,9 @@ extern "C" {
 #include <new>
 #include <vector>
 
-#include "decode/Orientation.h"
 #include "moving/DisplayMatrix.h"
 #include "moving/VideoModule.h"
+#include "pipeline/Orientation.h"
 
 namespace moving {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "decode/WebpCanvas.h"
-#include "decode/WebpFile.h"
+#include "forms/Webp.h"
+#include "forms/WebpCanvas.h"
 #include "moving/GifAnimation.h"
 
 namespace moving {

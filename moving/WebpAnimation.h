@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "decode/DecodeFailure.h"
 #include "moving/FrameSink.h"
+#include "pipeline/DecodeFailure.h"
 
 // Every frame of an animated WebP (a still one is one frame) as libwebp's
 // animation decoder composes it on its canvas: blending, disposal and the
 // frames' durations in milliseconds. The file is read whole by the one WebP
-// opener (decode/WebpFile.h), as a still import reads it; the canvas is the
+// opener (forms/Webp.h), as a still import reads it; the canvas is the
 // decoder's one buffer.
 namespace moving {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "formats/PictureCodec.h"
+#include "model/ZxScreen.h"
 #include "tape/TapeBlock.h"
 
 // A self-starting tape that plays frames of attribute bytes on a Spectrum:

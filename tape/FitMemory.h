@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "formats/PictureCodec.h"
+#include "model/ZxScreen.h"
 
 // The best animation that fits: when the changes of every frame exceed the
 // bytes free, every frame is still kept but the cell updates that matter

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "formats/PictureCodec.h"
+#include "model/ZxScreen.h"
 
 // The changes of a frame in the form the animation player reads
 // (tape/z80/player.asm): runs of (skip, entry, new bytes), where skip is the

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "tape/TapFile.h"
-#include "tape/TzxReader.h"
 
 namespace {
 
@@ -45,19 +43,4 @@ TapeAttributes attributesOfBlocks(std::span<const ReadBlock> blocks) {
     }
     if (!found) return {TapeNoPicture};
     return {TapeFound, *found};
-}
-
-TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes, TapeForm form) {
-    if (bytes.empty()) return {form == TapeFormTap ? TapeNoPicture : TapeTruncated};  // a .tzx has at least its signature
-    std::vector<ReadBlock> blocks;
-    if (form == TapeFormTzx) {
-        auto read = tzxBlocks(bytes);
-        if (!read) return {TapeTruncated};
-        blocks = std::move(*read);
-    } else {
-        auto read = tapBlocks(bytes);
-        if (!read) return {TapeTruncated};
-        for (tapeblock::Block& block : *read) blocks.push_back({std::move(block), true});
-    }
-    return attributesOfBlocks(blocks);
 }

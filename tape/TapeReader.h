@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "formats/PictureCodec.h"
+#include "model/ZxScreen.h"
 #include "tape/TapeBlock.h"
 
-// A tape read as a .tap (tape/TapFile) or a .tzx (by libspectrum, tape/TzxReader).
+// A tape read as a .tap (forms/Tap) or a .tzx (by libspectrum, forms/Tzx).
 // Every standard-speed block is checked; the data of the first CODE header
 // of 768 bytes (attributes, as our own tapes hold them) or of 6912 bytes (a
 // SCREEN$) gives the attributes.
@@ -27,8 +27,6 @@ struct TapeAttributes {
     TapeResult result = TapeNoPicture;
     CellBytes attributes{};
 };
-
-TapeAttributes attributesOfTape(std::span<const std::uint8_t> bytes, TapeForm form);
 
 // A block of a tape that carries bytes (flag, payload, check byte), and
 // whether the ROM's loader reads it: other loaders' turbo blocks need not

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "decode/PictureCells.h"
 #include "PhotoFixtures.h"
 #include "convert/ConvertArguments.h"
 #include "convert/ConvertInput.h"
@@ -14,6 +13,7 @@
 #include "imaging/ConvertPicture.h"
 #include "imaging/ImportOptionTable.h"
 #include "imaging/LinearSamples.h"
+#include "pipeline/PictureCells.h"
 
 using namespace imaging;
 

@@ -2,10 +2,10 @@
 // own global allocator.
 #include <gtest/gtest.h>
 
-#include "decode/PictureCells.h"
 #include "CountingAllocator.h"
 #include "Fakes.h"
 #include "imaging/ConvertPicture.h"
+#include "pipeline/PictureCells.h"
 
 // The host keeps its text in a fixed buffer, as the window's status bar does.
 struct QuietHost : ToolHost {

@@ -4,10 +4,10 @@
 
 #include "ConvertFixture.h"
 #include "TempDir.h"
-#include "tape/AnimationTape.h"
-#include "tape/TapFile.h"
 #include "convert/Convert.h"
+#include "forms/Tap.h"
 #include "model/Palette.h"
+#include "tape/AnimationTape.h"
 
 // murava-convert with two or more INPUTs: the frames of an animation tape.
 namespace {

@@ -6,10 +6,10 @@
 #include <z80ex/z80ex.h>
 
 #include "ZxMachine.h"
+#include "files/TapeMessage.h"
+#include "forms/Tap.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
-#include "tape/TapFile.h"
-#include "files/TapeMessage.h"
 
 // The animation tape as a 48K Spectrum takes it: the blocks placed where the
 // ROM's LOAD would put them, the loader's routine and the player run on an

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "DecodeFixture.h"
-#include "decode/BmpDecoder.h"
-#include "decode/Orientation.h"
+#include "forms/Bmp.h"
+#include "pipeline/Orientation.h"
 
 using namespace decodetest;
 

@@ -8,9 +8,9 @@
 
 #include "DecodeFixture.h"
 #include "TempDir.h"
-#include "decode/BmpDecoder.h"
-#include "decode/CellSink.h"
-#include "decode/DecodePicture.h"
+#include "forms/Bmp.h"
+#include "forms/DecodePicture.h"
+#include "pipeline/CellSink.h"
 
 using namespace decodetest;
 

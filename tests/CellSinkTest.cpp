@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "decode/CellSink.h"
-#include "decode/Orientation.h"
 #include "imaging/ColorSpaces.h"
 #include "imaging/ConvertPicture.h"
+#include "pipeline/CellSink.h"
+#include "pipeline/Orientation.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "decode/DecodeFailure.h"
-#include "decode/DecodeRequest.h"
-#include "decode/RowSink.h"
+#include "pipeline/DecodeFailure.h"
+#include "pipeline/DecodeRequest.h"
+#include "pipeline/RowSink.h"
 
 namespace decodetest {
 

@@ -24,7 +24,11 @@
 #include "app/ImportDialog.h"
 #include "app/MainWindow.h"
 #include "app/StatusBarWidget.h"
-#include "files/Writers.h"
+#include "forms/Atr.h"
+#include "forms/Mrv.h"
+#include "forms/Png.h"
+#include "forms/Scr.h"
+#include "forms/Tap.h"
 #include "imaging/ConvertPicture.h"
 
 namespace {

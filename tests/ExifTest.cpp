@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "decode/Exif.h"
-#include "decode/Orientation.h"
 #include "ExifBlock.h"
+#include "forms/Exif.h"
+#include "pipeline/Orientation.h"
 
 using decode::exifOrientation;
 

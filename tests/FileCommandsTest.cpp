@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "files/FormTable.h"
-#include "Fakes.h"
 #include "FakeFileUi.h"
+#include "Fakes.h"
 #include "TempDir.h"
 #include "commands/FileCommands.h"
 #include "files/FileNames.h"
+#include "forms/FormTable.h"
 
 namespace {
 

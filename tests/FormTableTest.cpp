@@ -6,7 +6,7 @@
 
 #include "commands/ImportCommand.h"
 #include "convert/ConvertArguments.h"
-#include "files/FormTable.h"
+#include "forms/FormTable.h"
 
 // Every row of the table of forms reaches every place that lists forms:
 // the dialogs' lists, the extension look-ups, the converter's choices and

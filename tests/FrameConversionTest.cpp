@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "SyntheticPhoto.h"
-#include "decode/FrameConversion.h"
-#include "decode/PictureCells.h"
+#include "pipeline/FrameConversion.h"
+#include "pipeline/PictureCells.h"
 
 // The frames of a moving picture converted one after another: where the
 // decoder says which pixels changed, only the cells they touch are summed

@@ -13,10 +13,13 @@
 #include "BankedPlayerCode.h"
 #include "PlayerCode.h"
 #include "TempDir.h"
+#include "forms/FormFunctions.h"
+#include "forms/Tap.h"
+#include "forms/Tzx.h"
+#include "forms/Wav.h"
 #include "model/Picture.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
-#include "files/Writers.h"
 
 // Our tapes in Fuse, the emulator, on each machine it emulates, with the
 // free OpenSE BASIC in every ROM slot (the 128K machines then start straight

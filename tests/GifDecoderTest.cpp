@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DecodeFixture.h"
-#include "decode/GifDecoder.h"
+#include "forms/Gif.h"
 
 using namespace decodetest;
 

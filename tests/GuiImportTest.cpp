@@ -15,21 +15,22 @@
 #include <set>
 #include <sstream>
 
-#include "decode/PictureCells.h"
-#include "files/FormTable.h"
 #include "ClipMaker.h"
 #include "FakeFileUi.h"
+#include "PhotoFixtures.h"
 #include "TempDir.h"
 #include "app/CanvasWidget.h"
 #include "app/ImportDialog.h"
+#include "app/MainWindow.h"
 #include "app/PadPalette.h"
 #include "app/SwatchWidget.h"
-#include "app/MainWindow.h"
-#include "PhotoFixtures.h"
 #include "convert/Convert.h"
-#include "files/Writers.h"
+#include "forms/FormTable.h"
+#include "forms/Scr.h"
+#include "forms/Tap.h"
 #include "imaging/ColorSpaces.h"
 #include "model/Palette.h"
+#include "pipeline/PictureCells.h"
 
 class GuiImportTest : public QObject {
     Q_OBJECT

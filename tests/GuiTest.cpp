@@ -30,7 +30,7 @@
 #include "app/StatusBarWidget.h"
 #include "app/SwatchWidget.h"
 #include "app/ToolIcons.h"
-#include "files/FormTable.h"
+#include "forms/FormTable.h"
 #include "model/Palette.h"
 
 class GuiTest : public QObject {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <random>
 
-#include "decode/PictureCells.h"
 #include "SyntheticPhoto.h"
 #include "imaging/CellAverages.h"
 #include "imaging/CellBlur.h"
-#include "decode/FrameConversion.h"
 #include "imaging/HoldColors.h"
+#include "pipeline/FrameConversion.h"
+#include "pipeline/PictureCells.h"
 
 // Colours held over the frames of a moving picture: still areas stay still,
 // moving ones follow closely.

@@ -7,9 +7,8 @@
 
 #include "Fakes.h"
 #include "TempDir.h"
-#include "formats/BmpFile.h"
-#include "formats/PngFile.h"
-#include "files/Writers.h"
+#include "forms/Bmp.h"
+#include "forms/Png.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <set>
 #include <vector>
 
-#include "decode/PictureCells.h"
 #include "imaging/CellAverages.h"
 #include "imaging/CellBlur.h"
 #include "imaging/ColorSpaces.h"
 #include "imaging/ConvertPicture.h"
+#include "pipeline/PictureCells.h"
 
 using namespace imaging;
 

@@ -6,12 +6,13 @@
 
 #include <filesystem>
 
-#include "files/FormTable.h"
-#include "Fakes.h"
 #include "FakeFileUi.h"
+#include "Fakes.h"
 #include "TempDir.h"
 #include "commands/ImportCommand.h"
-#include "files/Writers.h"
+#include "forms/FormTable.h"
+#include "forms/Scr.h"
+#include "forms/Tap.h"
 #include "model/Palette.h"
 
 namespace {

@@ -11,18 +11,19 @@
 #include <algorithm>
 #include <memory>
 
-#include "decode/PictureCells.h"
-#include "TempDir.h"
-#include "files/ImportFile.h"
-#include "formats/ScreenReader.h"
-#include "tape/PictureTape.h"
-#include "tape/TapeReader.h"
-#include "files/Writers.h"
 #include "DecodeFixture.h"
-#include "decode/DecodePicture.h"
-#include "decode/Orientation.h"
+#include "TempDir.h"
+#include "forms/DecodePicture.h"
+#include "forms/FormFunctions.h"
+#include "forms/ImportFile.h"
+#include "forms/Scr.h"
+#include "forms/Tap.h"
+#include "forms/TapeImport.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
+#include "pipeline/Orientation.h"
+#include "pipeline/PictureCells.h"
+#include "tape/PictureTape.h"
 #include "view/Renderer.h"
 
 namespace {

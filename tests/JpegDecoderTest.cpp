@@ -8,7 +8,7 @@
 
 #include "DecodeFixture.h"
 #include "ExifBlock.h"
-#include "decode/JpegDecoder.h"
+#include "forms/Jpeg.h"
 
 using namespace decodetest;
 

@@ -7,9 +7,9 @@
 #include "ConvertFixture.h"
 #include "TapeStream.h"
 #include "convert/ConvertOptions.h"
+#include "forms/Tap.h"
 #include "imaging/HoldColors.h"
 #include "tape/AnimationTape.h"
-#include "tape/TapFile.h"
 
 // murava-convert with moving pictures: animated GIFs and WebPs and videos
 // sampled on the tape's clock, cut, held, fitted to memory.

@@ -14,9 +14,11 @@
 #include "app/Commands.h"
 #include "app/ImportDialog.h"
 #include "app/MainWindow.h"
-#include "files/FormTable.h"
-#include "files/Writers.h"
 #include "app/PainterCommandLine.h"
+#include "forms/FormFunctions.h"
+#include "forms/FormTable.h"
+#include "forms/Scr.h"
+#include "forms/Tap.h"
 #include "model/Palette.h"
 #include "view/RgbImage.h"
 

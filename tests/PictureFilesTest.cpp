@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "files/Loaders.h"
-#include "formats/PictureCodec.h"
-#include "files/Writers.h"
+#include "forms/Atr.h"
+#include "forms/FormFunctions.h"
+#include "forms/Mrv.h"
+#include "forms/Scr.h"
 #include "model/Palette.h"
 #include "view/RgbImage.h"
 

@@ -5,8 +5,8 @@
 
 #include "DecodeFixture.h"
 #include "TempDir.h"
-#include "decode/DecodePicture.h"
-#include "decode/PictureForm.h"
+#include "forms/DecodePicture.h"
+#include "forms/PictureForm.h"
 
 namespace {
 

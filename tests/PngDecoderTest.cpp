@@ -5,7 +5,7 @@
 
 #include "DecodeFixture.h"
 #include "ExifBlock.h"
-#include "decode/PngDecoder.h"
+#include "forms/Png.h"
 
 using namespace decodetest;
 

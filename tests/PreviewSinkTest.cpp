@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "decode/Orientation.h"
-#include "decode/PreviewSink.h"
+#include "pipeline/Orientation.h"
+#include "pipeline/PreviewSink.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "TempDir.h"
 #include "ZxMachine.h"
 #include "convert/Convert.h"
+#include "forms/Tap.h"
+#include "model/Picture.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
-#include "tape/TapFile.h"
-#include "model/Picture.h"
 
 // Our tapes as a 48K Spectrum with a real BASIC ROM takes them: the machine
 // boots OpenSE BASIC (a free replacement of the 48K ROM, with the standard

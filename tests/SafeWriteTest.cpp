@@ -6,8 +6,15 @@
 
 #include "TempDir.h"
 #include "files/FileIo.h"
-#include "formats/PictureCodec.h"
-#include "files/Writers.h"
+#include "forms/Atr.h"
+#include "forms/Bmp.h"
+#include "forms/FormFunctions.h"
+#include "forms/Mrv.h"
+#include "forms/Png.h"
+#include "forms/Scr.h"
+#include "forms/Tap.h"
+#include "forms/Tzx.h"
+#include "forms/Wav.h"
 #include "model/Picture.h"
 #include "view/RgbImage.h"
 

@@ -4,12 +4,12 @@
 #include <random>
 
 #include "SyntheticPhoto.h"
-#include "decode/PictureCells.h"
 #include "imaging/CellAverages.h"
 #include "imaging/CellBlur.h"
 #include "imaging/ConvertPicture.h"
 #include "imaging/SearchKernel.h"
 #include "imaging/SearchedDither.h"
+#include "pipeline/PictureCells.h"
 
 // The searched dither: the cells whose blurred look comes nearest the
 // blurred averages, and the blur it is judged by.

@@ -9,12 +9,12 @@
 #include <random>
 
 #include "ConvertFixture.h"
-#include "files/ImportFile.h"
-#include "files/Writers.h"
+#include "forms/ImportFile.h"
+#include "forms/Tzx.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
-#include "view/RgbImage.h"
 #include "tape/PictureTape.h"
+#include "view/RgbImage.h"
 
 namespace {
 

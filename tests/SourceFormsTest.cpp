@@ -6,7 +6,7 @@
 
 #include "TempDir.h"
 #include "convert/Convert.h"
-#include "formats/SourceCode.h"
+#include "forms/SourceCode.h"
 #include "model/Picture.h"
 
 // --to asm and --to h: the picture's attribute bytes as source that real

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "TapeBlocksRead.h"
+#include "forms/Tap.h"
 #include "model/Picture.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
-#include "tape/TapFile.h"
 #include "tape/TapeBlock.h"
 
 // The block builder under both tapes, and the .tap that libspectrum writes

@@ -12,12 +12,15 @@
 
 #include "ConvertFixture.h"
 #include "TapeBlocksRead.h"
-#include "files/Writers.h"
+#include "forms/Atr.h"
+#include "forms/FormFunctions.h"
+#include "forms/Tap.h"
+#include "forms/Tzx.h"
+#include "forms/Wav.h"
 #include "model/Picture.h"
-#include "view/RgbImage.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
-#include "tape/TapFile.h"
+#include "view/RgbImage.h"
 
 namespace {
 

@@ -6,10 +6,9 @@
 
 #include "TapeBlocksRead.h"
 #include "TempDir.h"
-#include "tape/PictureTape.h"
-#include "tape/TapFile.h"
-#include "files/Writers.h"
+#include "forms/Tap.h"
 #include "model/Picture.h"
+#include "tape/PictureTape.h"
 #include "view/RgbImage.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "DecodeFixture.h"
 #include "TempDir.h"
-#include "decode/TiffDecoder.h"
+#include "forms/Tiff.h"
 
 using namespace decodetest;
 

@@ -9,8 +9,8 @@
 #include "ClipMaker.h"
 #include "ConvertFixture.h"
 #include "TempDir.h"
-#include "decode/Orientation.h"
 #include "moving/VideoFrames.h"
+#include "pipeline/Orientation.h"
 
 // Hostile clips for the video reader, made by ffmpeg and then cut, edited
 // or given a lying header: each is refused with its cause or read as a
@@ -215,7 +215,7 @@ struct Turn {
 class VideoOrientationTest : public ::testing::TestWithParam<Turn> {};
 
 // Each of the eight matrices of quarter turns and mirrors puts the marks
-// where decode/Orientation.h puts the same EXIF orientation's pixels.
+// where pipeline/Orientation.h puts the same EXIF orientation's pixels.
 TEST_P(VideoOrientationTest, FramesTurnedUprightBeforeTheFit) {
     const Turn turn = GetParam();
     TempDir dir;

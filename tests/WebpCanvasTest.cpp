@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "decode/WebpCanvas.h"
+#include "forms/WebpCanvas.h"
 
 // The frames of an animated WebP composed on their canvas, checked against
 // libwebp's own animation decoder: every canvas byte for byte, over frames

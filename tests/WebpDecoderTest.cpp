@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "decode/PictureCells.h"
 #include "DecodeFixture.h"
 #include "ExifBlock.h"
-#include "decode/WebpDecoder.h"
+#include "forms/Webp.h"
 #include "imaging/CellAverages.h"
+#include "pipeline/PictureCells.h"
 
 using namespace decodetest;
 

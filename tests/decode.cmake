@@ -6,4 +6,4 @@ pkg_check_modules(DECODE_TEST_LIBS REQUIRED IMPORTED_TARGET libwebp libwebpmux l
 murava_test(decode_tests CellSinkTest.cpp PreviewSinkTest.cpp PngDecoderTest.cpp JpegDecoderTest.cpp BmpDecoderTest.cpp BmpRunLengthsTest.cpp PictureFormTest.cpp ExifTest.cpp GifDecoderTest.cpp WebpDecoderTest.cpp WebpCanvasTest.cpp TiffDecoderTest.cpp)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
-target_link_libraries(decode_tests PRIVATE murava_decode GIF::GIF PkgConfig::DECODE_TEST_LIBS PNG::PNG JPEG::JPEG)
+target_link_libraries(decode_tests PRIVATE murava_forms GIF::GIF PkgConfig::DECODE_TEST_LIBS PNG::PNG JPEG::JPEG)

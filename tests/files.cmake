@@ -33,7 +33,7 @@ murava_test(player_tests AnimationTapeTest.cpp FrameChangesTest.cpp RomTapeTest.
   BankLayoutTest.cpp)
 # The players' addresses, as the build assembled them.
 target_include_directories(player_tests PRIVATE ${Z80EX_INCLUDE} ${PROJECT_BINARY_DIR}/tape/z80)
-target_link_libraries(player_tests PRIVATE murava_files ${Z80EX_LIBRARY} PkgConfig::SPECTRUM)
+target_link_libraries(player_tests PRIVATE murava_forms ${Z80EX_LIBRARY} PkgConfig::SPECTRUM)
 
 # Moving pictures: clips the tests make (giflib, libwebp, FFmpeg's tool),
 # their decoders, the converter's animation tapes from them.

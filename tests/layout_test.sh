@@ -4,7 +4,7 @@
 # out an include cycle between rooms.
 set -euo pipefail
 source_dir=$1
-rooms=(modules model view tools imaging formats tape decode moving files commands convert app web)
+rooms=(modules model view tools imaging pipeline tape files forms moving commands convert app web)
 faults=0
 rank() { local k; for k in "${!rooms[@]}"; do [ "${rooms[$k]}" = "$1" ] && { echo "$k"; return; }; done; echo -1; }
 for room in "${rooms[@]}"; do

@@ -21,8 +21,8 @@ murava_node_test(core_tests ${tests}/PaletteTest.cpp ${tests}/PictureTest.cpp ${
 target_link_libraries(core_tests PRIVATE murava_core)
 murava_node_test(imaging_tests ${tests}/ImagingTest.cpp ${tests}/HoldColorsTest.cpp ${tests}/FrameConversionTest.cpp
   ${tests}/SearchedDitherTest.cpp ${tests}/ImportOptionTextTest.cpp)
-target_link_libraries(imaging_tests PRIVATE murava_imaging murava_decode)
+target_link_libraries(imaging_tests PRIVATE murava_imaging murava_pipeline)
 murava_node_test(sink_tests ${tests}/CellSinkTest.cpp ${tests}/PreviewSinkTest.cpp ${tests}/ExifTest.cpp)
-target_link_libraries(sink_tests PRIVATE murava_decode)
+target_link_libraries(sink_tests PRIVATE murava_forms)
 murava_node_test(tape_tests ${tests}/FrameChangesTest.cpp ${tests}/BankLayoutTest.cpp)
 target_link_libraries(tape_tests PRIVATE murava_tape)

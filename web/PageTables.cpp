@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Commands.h"
-#include "files/FormTable.h"
+#include "forms/FormTable.h"
 #include "imaging/ImportOptionTable.h"
 #include "model/Palette.h"
 #include "tools/ToolTable.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/Writers.h"
+#include "forms/FormFunctions.h"
 #include "tools/ToolTable.h"
 
 // The tables the page builds its window from, as one JSON text: the menus,

@@ -1,7 +1,7 @@
 // The PNG of a render image, encoded by the browser: the page draws the
 // pixels on a canvas and hands back the bytes of its PNG. The pixels are the
 // desktop's; the compressed bytes are the browser's own.
-#include "formats/PngFile.h"
+#include "forms/Png.h"
 
 #include <emscripten/emscripten.h>
 

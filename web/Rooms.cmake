@@ -9,10 +9,10 @@
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
 add_subdirectory(imaging)
-add_subdirectory(formats)
+add_subdirectory(pipeline)
 add_subdirectory(tape)
-add_subdirectory(decode)
 add_subdirectory(files)
+add_subdirectory(forms)
 add_subdirectory(commands)
 add_subdirectory(web)
 

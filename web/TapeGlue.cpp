@@ -13,7 +13,7 @@
 #include "convert/ClipSampler.h"
 #include "files/FileMessage.h"
 #include "files/FileNames.h"
-#include "files/FormTable.h"
+#include "forms/FormTable.h"
 #include "web/PageChoices.h"
 #include "web/WebHost.h"
 

@@ -18,16 +18,16 @@
 #include "app/Commands.h"
 #include "commands/FileCommands.h"
 #include "commands/OpenNamed.h"
-#include "decode/CellSink.h"
-#include "decode/PictureCells.h"
-#include "decode/PictureForm.h"
-#include "decode/PreviewSink.h"
 #include "files/FileNames.h"
-#include "files/FormTable.h"
-#include "files/ImportFile.h"
-#include "files/ImportLoaders.h"
+#include "forms/FormTable.h"
+#include "forms/ImportFile.h"
+#include "forms/PictureForm.h"
+#include "forms/TapeImport.h"
 #include "imaging/ImportOptionTable.h"
 #include "model/Picture.h"
+#include "pipeline/CellSink.h"
+#include "pipeline/PictureCells.h"
+#include "pipeline/PreviewSink.h"
 #include "tools/ToolController.h"
 #include "tools/ToolHost.h"
 #include "tools/ToolState.h"
@@ -227,7 +227,7 @@ EMSCRIPTEN_KEEPALIVE int muravaImportAttributes(const char* name) {
 }
 
 // The MIME type of the picture form the first bytes of a file sign (the
-// core's own signatures, decode/PictureForm), empty for none of them.
+// core's own signatures, forms/PictureForm), empty for none of them.
 EMSCRIPTEN_KEEPALIVE const char* muravaPictureType(const std::uint8_t* bytes, int count) {
     // The forms' names in the table of forms, in the order of decode::PictureForm.
     static constexpr std::string_view FormNames[] = {"png", "jpeg", "gif", "bmp", "webp", "tiff"};

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
-#include "decode/DecodeRequest.h"
-#include "decode/RowSink.h"
 #include "FuzzCheck.h"
+#include "pipeline/DecodeRequest.h"
+#include "pipeline/RowSink.h"
 
 namespace fuzzing {
 

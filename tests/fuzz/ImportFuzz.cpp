@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <span>
 
-#include "formats/ScreenReader.h"
-#include "tape/PictureTape.h"
-#include "tape/SnapshotScreen.h"
-#include "tape/SpectrumModule.h"
-#include "tape/TapeReader.h"
-#include "decode/Exif.h"
 #include "FuzzCheck.h"
+#include "forms/Exif.h"
+#include "forms/Scr.h"
+#include "forms/Snapshot.h"
+#include "forms/SpectrumModule.h"
+#include "forms/TapeImport.h"
+#include "tape/PictureTape.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/Loaders.h"
+#include "FuzzCheck.h"
+#include "forms/Atr.h"
+#include "forms/Mrv.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
-#include "FuzzCheck.h"
 
 namespace {
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+
+#include "pipeline/DecodeFailure.h"
+#include "pipeline/DecodeRequest.h"
+#include "pipeline/RowSink.h"
+
+// TIFF through libtiff, the first picture of the file. Grey and RGB pictures
+// of 8 or 16 bits a sample, interleaved and in strips, are read a scanline at
+// a time at their own precision; every other kind libtiff can turn into RGBA
+// (palettes, bilevel, YCbCr, CMYK, tiles, separate planes, ...) is read a
+// strip or a row of tiles at a time through its RGBA reader. The Orientation
+// tag is handed on; an associated (premultiplied) alpha is made straight.
+// Any error of libtiff refuses the picture, its warnings are dropped, and
+// nothing of either reaches standard error.
+namespace decode {
+
+[[nodiscard]] std::optional<DecodeFailure> decodeTiff(std::FILE* file, const DecodeRequest& request, RowSink& sink);
+
+}  // namespace decode
