@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "forms/FormFunctions.h"
-#include "pipeline/DecodeFailure.h"
-#include "pipeline/DecodeRequest.h"
-#include "pipeline/RowSink.h"
+#include "forms/Signature.h"
 #include "view/RgbImage.h"
 
 // BMP by our own strict reader: the core (12-byte) and the 40, 52, 56, 108
@@ -23,6 +21,7 @@
 // by decode/BmpRunLengths, their unset pixels transparent.
 namespace decode {
 
+inline constexpr Signature BmpSignatures[] = {{"BM"}};
 [[nodiscard]] std::optional<DecodeFailure> decodeBmp(std::FILE* file, const DecodeRequest& request, RowSink& sink);
 
 }  // namespace decode

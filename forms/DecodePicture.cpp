@@ -5,13 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "forms/Bmp.h"
-#include "forms/Gif.h"
-#include "forms/Jpeg.h"
 #include "forms/PictureForm.h"
-#include "forms/Png.h"
-#include "forms/Tiff.h"
-#include "forms/Webp.h"
 #include "model/ZxScreen.h"
 
 namespace decode {
@@ -23,20 +17,6 @@ constexpr int MinimumPixelsPerCell = 8;
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
-
-using Decoder = std::optional<DecodeFailure> (*)(std::FILE*, const DecodeRequest&, RowSink&);
-
-Decoder decoderOf(PictureForm form) {
-    switch (form) {
-    case PicturePng: return decodePng;
-    case PictureJpeg: return decodeJpeg;
-    case PictureGif: return decodeGif;
-    case PictureBmp: return decodeBmp;
-    case PictureWebp: return decodeWebp;
-    case PictureTiff: break;
-    }
-    return decodeTiff;
-}
 
 bool isRegularFile(std::FILE* file) {
     struct stat info {};
@@ -60,7 +40,8 @@ std::optional<DecodeFailure> decodePictureFile(const std::string& name, const De
         if (!file || !isRegularFile(file.get())) return DecodeCannotRead;
         const FormOfFile found = pictureFormOfFile(file.get());
         if (!found.form) return found.failure;
-        return decoderOf(*found.form)(file.get(), request, sink);
+        if (!found.form->decode) return DecodeNotPicture;  // a form this build does not read
+        return found.form->decode(file.get(), request, sink);
     } catch (const std::bad_alloc&) {
         return DecodeTooLarge;
     }

@@ -9,8 +9,8 @@
 #include "pipeline/RowSink.h"
 
 // The one way in for a picture file: opened, told by its signature among
-// the six forms, checked against the limits and decoded on its form's
-// library into the sink. Running out of memory anywhere is a picture too
+// the picture forms of the table of forms, checked against the limits and
+// decoded by its form's reader into the sink. Running out of memory anywhere is a picture too
 // large, never an abort; nothing reaches standard error.
 namespace decode {
 

@@ -9,6 +9,11 @@
 #include "forms/Atr.h"
 #include "forms/Bmp.h"
 #include "forms/FormFunctions.h"
+#include "forms/Gif.h"
+#include "forms/Jpeg.h"
+#include "forms/Signature.h"
+#include "forms/Tiff.h"
+#include "forms/Webp.h"
 #include "forms/ImportFile.h"
 #include "forms/Mrv.h"
 #include "forms/Png.h"
@@ -22,7 +27,8 @@
 // program knows of it: forms/NAME.h, its reader and writer side by side.
 // The Open, Save and Import dialogs' lists, the extension look-ups, the
 // converter's --from and --to choices and its help all come from this
-// table; the pictures' signatures are forms/PictureForm.h.
+// table. A picture form's row also holds its signatures and its reader,
+// which tell and read a picture file whatever its name (forms/PictureForm.h).
 
 // What a form is used for, as bits of FileForm::uses.
 enum FormUse : unsigned {
@@ -48,7 +54,17 @@ struct FileForm {
     SaveFunction save;            // with FormSaves or FormConverterOnly
     TapeWriter writeTape;         // with FormAnimation: writes a tape's blocks
     std::string_view mimeType;    // the desktop's name for it; empty where it has none
+    std::span<const decode::Signature> signatures = {};  // a picture form's: how its files begin
+    decode::Decoder decode = nullptr;                    // a picture form's reader (forms/NAME.h)
 };
+
+// The page in the browser decodes pictures itself: there a picture form's
+// row has its signatures but no reader.
+#ifdef __EMSCRIPTEN__
+#define MURAVA_READER(decoder) nullptr
+#else
+#define MURAVA_READER(decoder) decode::decoder
+#endif
 
 inline constexpr unsigned FormInput = FormOpens | FormImports;
 inline constexpr unsigned FormOutput = FormSaves | FormConverterOnly;
@@ -61,13 +77,17 @@ inline constexpr FileForm FileForms[] = {
     {"atr", "atr", FormOpens | FormSaves | FormFrame, "ZX attributes(*.atr)", "ZX attributes(*.atr)", 1, ImportPicture,
      loadAttributeFile, saveAttributeFile, nullptr, "application/x-zx-attributes"},
     {"png", "png", FormSaves | FormImports | FormFrame, "", "Portable Network Graphics(*.png)", 4, ImportPicture,
-     nullptr, savePngFile, nullptr, "image/png"},
-    {"jpeg", "jpg jpeg", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/jpeg"},
-    {"gif", "gif", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/gif"},
+     nullptr, savePngFile, nullptr, "image/png", decode::PngSignatures, MURAVA_READER(decodePng)},
+    {"jpeg", "jpg jpeg", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/jpeg",
+     decode::JpegSignatures, MURAVA_READER(decodeJpeg)},
+    {"gif", "gif", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/gif",
+     decode::GifSignatures, MURAVA_READER(decodeGif)},
     {"bmp", "bmp", FormSaves | FormImports | FormFrame, "", "Bitmap image(*.bmp)", 3, ImportPicture, nullptr, saveBmpFile,
-     nullptr, "image/bmp"},
-    {"webp", "webp", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/webp"},
-    {"tiff", "tif tiff", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/tiff"},
+     nullptr, "image/bmp", decode::BmpSignatures, MURAVA_READER(decodeBmp)},
+    {"webp", "webp", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/webp",
+     decode::WebpSignatures, MURAVA_READER(decodeWebp)},
+    {"tiff", "tif tiff", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/tiff",
+     decode::TiffSignatures, MURAVA_READER(decodeTiff)},
     {"scr", "scr", FormSaves | FormImports | FormFrame, "ZX 6912 screen(*.scr)", "ZX 6912 screen(*.scr)", 2, ImportScreen,
      nullptr, saveScreenFile, nullptr, ""},
     {"tap", "tap", FormSaves | FormImports | FormFrame | FormAnimation, "ZX tape(*.tap)", "ZX tape(*.tap)", 5, ImportTape, nullptr,

@@ -7,9 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "pipeline/DecodeFailure.h"
-#include "pipeline/DecodeRequest.h"
-#include "pipeline/RowSink.h"
+#include "forms/Signature.h"
 
 // The one reader of GIF files, on giflib, record by record: a still import
 // takes its first image, an animation every image. It holds the rules of
@@ -116,6 +114,7 @@ private:
 // image whose data ends before its last pixel is damaged.
 namespace decode {
 
+inline constexpr Signature GifSignatures[] = {{"GIF87a"}, {"GIF89a"}};
 [[nodiscard]] std::optional<DecodeFailure> decodeGif(std::FILE* file, const DecodeRequest& request, RowSink& sink);
 
 }  // namespace decode

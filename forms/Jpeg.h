@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "pipeline/DecodeFailure.h"
-#include "pipeline/DecodeRequest.h"
-#include "pipeline/RowSink.h"
+#include "forms/Signature.h"
 
 // JPEG through libjpeg-turbo, scanline by scanline. Where the request
 // allows, the DCT itself decodes at 1/2, 1/4 or 1/8 of the size: the largest
@@ -23,6 +21,7 @@
 // RGB; the orientation is the EXIF segment's.
 namespace decode {
 
+inline constexpr Signature JpegSignatures[] = {{"\xFF\xD8\xFF"}};  // start of image, then a marker
 [[nodiscard]] std::optional<DecodeFailure> decodeJpeg(std::FILE* file, const DecodeRequest& request, RowSink& sink);
 
 // The DCT reduction of a picture stored width x height: 1, 2, 4 or 8.

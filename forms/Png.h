@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "forms/FormFunctions.h"
-#include "pipeline/DecodeFailure.h"
-#include "pipeline/DecodeRequest.h"
-#include "pipeline/RowSink.h"
+#include "forms/Signature.h"
 #include "view/RgbImage.h"
 
 // PNG through libpng, one row at a time (an interlaced file, whose passes
@@ -23,6 +21,7 @@
 // cut after the last row (a missing end chunk) loses nothing and is taken.
 namespace decode {
 
+inline constexpr Signature PngSignatures[] = {{"\x89PNG\r\n\x1A\n"}};
 [[nodiscard]] std::optional<DecodeFailure> decodePng(std::FILE* file, const DecodeRequest& request, RowSink& sink);
 
 }  // namespace decode

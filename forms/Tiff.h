@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "pipeline/DecodeFailure.h"
-#include "pipeline/DecodeRequest.h"
-#include "pipeline/RowSink.h"
+#include "forms/Signature.h"
 
 // TIFF through libtiff, the first picture of the file. Grey and RGB pictures
 // of 8 or 16 bits a sample, interleaved and in strips, are read a scanline at
@@ -17,6 +15,10 @@
 // nothing of either reaches standard error.
 namespace decode {
 
+inline constexpr Signature TiffSignatures[] = {
+    {std::string_view("II*\0", 4)},  // little-endian
+    {std::string_view("MM\0*", 4)},  // big-endian
+};
 [[nodiscard]] std::optional<DecodeFailure> decodeTiff(std::FILE* file, const DecodeRequest& request, RowSink& sink);
 
 }  // namespace decode

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "forms/Exif.h"
-#include "forms/PictureForm.h"
 #include "forms/WebpCanvas.h"
 #include "pipeline/Orientation.h"
 
@@ -38,12 +37,14 @@ std::optional<long> fileSize(std::FILE* file) {
 
 }  // namespace
 
+void WebpDemuxCloser::operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
+
 std::optional<DecodeFailure> readWebpFile(std::FILE* file, std::uint64_t maxBytes, std::vector<std::uint8_t>& bytes) {
     const std::optional<long> size = fileSize(file);
     if (!size) return DecodeCannotRead;
     std::uint8_t header[RiffHeaderSize];
     if (std::fread(header, 1, RiffHeaderSize, file) != RiffHeaderSize) return std::ferror(file) ? DecodeCannotRead : DecodeNotPicture;
-    if (pictureFormOf(header, RiffHeaderSize) != PictureWebp) return DecodeNotPicture;
+    if (!signedBy(WebpSignatures, header, RiffHeaderSize)) return DecodeNotPicture;
     const std::uint64_t stated = std::uint64_t{littleEndian32(header + 4)} + RiffSizeLeavesOut;
     if (stated < RiffHeaderSize || stated > static_cast<std::uint64_t>(*size)) return DecodeDamaged;
     if (maxBytes != 0 && stated > maxBytes) return DecodeTooLarge;

@@ -1,21 +1,21 @@
 #pragma once
 
-#include <webp/demux.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "pipeline/DecodeFailure.h"
-#include "pipeline/DecodeRequest.h"
-#include "pipeline/RowSink.h"
+#include "forms/Signature.h"
 
 // The one opener of WebP files, for the still import and the animation
 // alike: the file read whole (libwebp's demuxer needs it so) up to the end
 // its RIFF header states, checked against the file and the limit first;
 // then libwebp's demuxer over those bytes (whose frames WebpCanvas composes).
+// libwebp's own, declared by <webp/demux.h> where they are used.
+struct WebPDemuxer;
+struct WebPData;
+
 namespace decode {
 
 // From the file's start. A file that is no WebP by its signature is not a
@@ -24,7 +24,7 @@ namespace decode {
 [[nodiscard]] std::optional<DecodeFailure> readWebpFile(std::FILE* file, std::uint64_t maxBytes, std::vector<std::uint8_t>& bytes);
 
 struct WebpDemuxCloser {
-    void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
+    void operator()(WebPDemuxer* demux) const;
 };
 using WebpDemux = std::unique_ptr<WebPDemuxer, WebpDemuxCloser>;
 WebpDemux openWebpDemux(const WebPData& data);  // null when damaged
@@ -40,6 +40,7 @@ WebpDemux openWebpDemux(const WebPData& data);  // null when damaged
 // canvas that starts transparent. Rows go on as straight RGB or RGBA.
 namespace decode {
 
+inline constexpr Signature WebpSignatures[] = {{"RIFF", 0, "WEBP", 8}};  // RIFF, u32 length, WEBP
 [[nodiscard]] std::optional<DecodeFailure> decodeWebp(std::FILE* file, const DecodeRequest& request, RowSink& sink);
 
 // The reduction a still WebP of this stored size is decoded with: 1, 2, 4 or 8.

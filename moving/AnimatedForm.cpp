@@ -21,8 +21,9 @@ AnimatedForm animatedFormOf(const std::string& name) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
     if (!file) return AnimatedNone;
     const decode::FormOfFile found = decode::pictureFormOfFile(file.get());
-    if (found.form == decode::PictureGif) return AnimatedGif;
-    if (found.form == decode::PictureWebp) return AnimatedWebp;
+    if (!found.form) return AnimatedNone;
+    if (found.form->name == "gif") return AnimatedGif;
+    if (found.form->name == "webp") return AnimatedWebp;
     return AnimatedNone;
 }
 

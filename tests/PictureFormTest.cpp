@@ -10,8 +10,10 @@
 
 namespace {
 
-std::optional<decode::PictureForm> formOf(std::string_view bytes) {
-    return decode::pictureFormOf(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+// The name of the form whose signature the bytes carry, empty for none.
+std::string_view formOf(std::string_view bytes) {
+    const FileForm* form = decode::pictureFormOf(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return form ? form->name : std::string_view{};
 }
 
 }  // namespace
@@ -20,27 +22,27 @@ TEST(PictureForm, SignaturesOfTheSixAndNothingElse) {
     using namespace std::string_view_literals;
     struct Case {
         std::string_view bytes;
-        std::optional<decode::PictureForm> form;
+        std::string_view form;  // its name in the table of forms, empty for none
     };
     const Case cases[] = {
-        {"\x89PNG\r\n\x1A\n\0\0\0\x0D"sv, decode::PicturePng},
-        {"\xFF\xD8\xFF\xE0\0\x10JFIF"sv, decode::PictureJpeg},
-        {"GIF87a\x01\0"sv, decode::PictureGif},
-        {"GIF89a\x01\0"sv, decode::PictureGif},
-        {"BM\x36\0\0\0\0\0"sv, decode::PictureBmp},
-        {"RIFF\x10\0\0\0WEBPVP8 "sv, decode::PictureWebp},
-        {"II*\0\x08\0\0\0"sv, decode::PictureTiff},
-        {"MM\0*\0\0\0\x08"sv, decode::PictureTiff},
-        {"RIFF\x10\0\0\0WAVEfmt "sv, std::nullopt},  // a sound
-        {"\x89PNG\r\n"sv, std::nullopt},              // cut inside the signature
-        {"GIF90a"sv, std::nullopt},
-        {"\xFF\xD8"sv, std::nullopt},
-        {"<svg xmlns=\"http://www.w3.org/2000/svg\"/>"sv, std::nullopt},
-        {"/* XPM */\nstatic char"sv, std::nullopt},
-        {"\0\0\1\0\1\0\x10\x10"sv, std::nullopt},  // an icon
-        {"\0\0\2\0\0\0\0\0"sv, std::nullopt},      // a TGA's start
-        {"icns\0\0\1\0"sv, std::nullopt},
-        {""sv, std::nullopt},
+        {"\x89PNG\r\n\x1A\n\0\0\0\x0D"sv, "png"sv},
+        {"\xFF\xD8\xFF\xE0\0\x10JFIF"sv, "jpeg"sv},
+        {"GIF87a\x01\0"sv, "gif"sv},
+        {"GIF89a\x01\0"sv, "gif"sv},
+        {"BM\x36\0\0\0\0\0"sv, "bmp"sv},
+        {"RIFF\x10\0\0\0WEBPVP8 "sv, "webp"sv},
+        {"II*\0\x08\0\0\0"sv, "tiff"sv},
+        {"MM\0*\0\0\0\x08"sv, "tiff"sv},
+        {"RIFF\x10\0\0\0WAVEfmt "sv, ""sv},  // a sound
+        {"\x89PNG\r\n"sv, ""sv},              // cut inside the signature
+        {"GIF90a"sv, ""sv},
+        {"\xFF\xD8"sv, ""sv},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\"/>"sv, ""sv},
+        {"/* XPM */\nstatic char"sv, ""sv},
+        {"\0\0\1\0\1\0\x10\x10"sv, ""sv},  // an icon
+        {"\0\0\2\0\0\0\0\0"sv, ""sv},      // a TGA's start
+        {"icns\0\0\1\0"sv, ""sv},
+        {""sv, ""sv},
     };
     for (const Case& c : cases) EXPECT_EQ(formOf(c.bytes), c.form) << c.bytes;
 }

@@ -229,13 +229,8 @@ EMSCRIPTEN_KEEPALIVE int muravaImportAttributes(const char* name) {
 // The MIME type of the picture form the first bytes of a file sign (the
 // core's own signatures, forms/PictureForm), empty for none of them.
 EMSCRIPTEN_KEEPALIVE const char* muravaPictureType(const std::uint8_t* bytes, int count) {
-    // The forms' names in the table of forms, in the order of decode::PictureForm.
-    static constexpr std::string_view FormNames[] = {"png", "jpeg", "gif", "bmp", "webp", "tiff"};
-    const auto form = decode::pictureFormOf(bytes, static_cast<std::size_t>(count));
-    if (!form) return "";
-    for (const FileForm& row : FileForms)
-        if (row.name == FormNames[*form]) return row.mimeType.data();
-    return "";
+    const FileForm* form = decode::pictureFormOf(bytes, static_cast<std::size_t>(count));
+    return form ? form->mimeType.data() : "";
 }
 
 // The message of a picture the browser could not decode: 1 not a picture,
