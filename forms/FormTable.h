@@ -12,6 +12,8 @@
 #include "forms/Gif.h"
 #include "forms/Jpeg.h"
 #include "forms/Signature.h"
+#include "forms/Snapshot.h"
+#include "forms/TapeImport.h"
 #include "forms/Tiff.h"
 #include "forms/Webp.h"
 #include "forms/ImportFile.h"
@@ -50,7 +52,7 @@ struct FileForm {
     std::string_view saveText;    // its line in the Save dialog, or what the converter calls it
     int saveSlot;                 // its place in the Save dialog's list; -1: not there
     ImportForm importAs;          // what Import reads it as
-    LoadFunction load;            // with FormOpens
+    LoadFunction load;            // with FormOpens: Open reads it; a screen, tape or snapshot: Import reads it
     SaveFunction save;            // with FormSaves or FormConverterOnly
     TapeWriter writeTape;         // with FormAnimation: writes a tape's blocks
     std::string_view mimeType;    // the desktop's name for it; empty where it has none
@@ -89,18 +91,18 @@ inline constexpr FileForm FileForms[] = {
     {"tiff", "tif tiff", FormImports | FormFrame, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, "image/tiff",
      decode::TiffSignatures, MURAVA_READER(decodeTiff)},
     {"scr", "scr", FormSaves | FormImports | FormFrame, "ZX 6912 screen(*.scr)", "ZX 6912 screen(*.scr)", 2, ImportScreen,
-     nullptr, saveScreenFile, nullptr, ""},
-    {"tap", "tap", FormSaves | FormImports | FormFrame | FormAnimation, "ZX tape(*.tap)", "ZX tape(*.tap)", 5, ImportTape, nullptr,
-     saveTapeFile, writeTapFile, "application/x-spectrum-tap"},
+     loadScreenFile, saveScreenFile, nullptr, ""},
+    {"tap", "tap", FormSaves | FormImports | FormFrame | FormAnimation, "ZX tape(*.tap)", "ZX tape(*.tap)", 5, ImportTape,
+     loadTape<TapeFormTap>, saveTapeFile, writeTapFile, "application/x-spectrum-tap"},
     {"tzx", "tzx", FormSaves | FormImports | FormFrame | FormAnimation | FormLibspectrum, "ZX TZX tape(*.tzx)",
-     "ZX TZX tape(*.tzx)", 6, ImportTzx, nullptr, saveTzxFile, writeTzxFile, "application/x-spectrum-tzx"},
+     "ZX TZX tape(*.tzx)", 6, ImportTzx, loadTape<TapeFormTzx>, saveTzxFile, writeTzxFile, "application/x-spectrum-tzx"},
     {"wav", "wav", FormSaves | FormAnimation | FormLibspectrum, "", "ZX tape as sound(*.wav)", 7, ImportPicture, nullptr,
      saveWavFile, writeWavFile, ""},
-    {"z80", "z80", FormImports | FormFrame | FormLibspectrum, "ZX snapshot(*.z80)", "", -1, ImportZ80, nullptr, nullptr, nullptr,
+    {"z80", "z80", FormImports | FormFrame | FormLibspectrum, "ZX snapshot(*.z80)", "", -1, ImportZ80, loadSnapshot<SnapshotFormZ80>, nullptr, nullptr,
      "application/x-spectrum-z80"},
-    {"sna", "sna", FormImports | FormFrame | FormLibspectrum, "ZX snapshot(*.sna)", "", -1, ImportSna, nullptr, nullptr, nullptr,
+    {"sna", "sna", FormImports | FormFrame | FormLibspectrum, "ZX snapshot(*.sna)", "", -1, ImportSna, loadSnapshot<SnapshotFormSna>, nullptr, nullptr,
      "application/x-spectrum-sna"},
-    {"szx", "szx", FormImports | FormFrame | FormLibspectrum, "ZX snapshot(*.szx)", "", -1, ImportSzx, nullptr, nullptr, nullptr,
+    {"szx", "szx", FormImports | FormFrame | FormLibspectrum, "ZX snapshot(*.szx)", "", -1, ImportSzx, loadSnapshot<SnapshotFormSzx>, nullptr, nullptr,
      "application/x-spectrum-szx"},
     {"video", "mp4 m4v mov mkv webm avi", FormVideo, "", "", -1, ImportPicture, nullptr, nullptr, nullptr, ""},
     {"asm", "asm", FormConverterOnly, "", "Assembler source(*.asm)", -1, ImportPicture, nullptr, saveAssemblerFile, nullptr,

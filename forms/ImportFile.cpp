@@ -4,9 +4,7 @@
 #include <new>
 
 #include "forms/DecodePicture.h"
-#include "forms/Scr.h"
-#include "forms/Snapshot.h"
-#include "forms/TapeImport.h"
+#include "forms/FormTable.h"
 #include "pipeline/CellSink.h"
 
 PictureCells importedCells(const std::string& name, const imaging::ImportOptions& options) {
@@ -48,14 +46,9 @@ FileMessage videoFailureMessage(DecodeFailure failure, const std::string& name, 
 
 std::optional<FileMessage> importFile(Picture& picture, const std::string& name, ImportForm form,
                                       const imaging::ImportOptions& options) {
-    switch (form) {
-    case ImportScreen: return loadScreenFile(picture, name);
-    case ImportTape: return loadTapeFile(picture, name, TapeFormTap);
-    case ImportTzx: return loadTapeFile(picture, name, TapeFormTzx);
-    case ImportZ80: return loadSnapshotFile(picture, name, SnapshotFormZ80);
-    case ImportSna: return loadSnapshotFile(picture, name, SnapshotFormSna);
-    case ImportSzx: return loadSnapshotFile(picture, name, SnapshotFormSzx);
-    case ImportPicture: break;
-    }
+    // A screen, tape or snapshot is read by its row's loader; a picture by its content.
+    if (form != ImportPicture)
+        for (const FileForm& row : FileForms)
+            if ((row.uses & FormImports) && row.importAs == form && row.load) return row.load(picture, name);
     return importPicture(picture, name, options);
 }

@@ -34,3 +34,7 @@ AttributesRead readSnapshotAttributes(const std::string& name, SnapshotForm form
 // Loads them exactly as an attribute file is loaded; on failure the picture
 // is as it was. The caller redraws.
 [[nodiscard]] std::optional<FileMessage> loadSnapshotFile(Picture& picture, const std::string& name, SnapshotForm form);
+template <SnapshotForm form>
+[[nodiscard]] std::optional<FileMessage> loadSnapshot(Picture& picture, const std::string& name) {
+    return loadSnapshotFile(picture, name, form);
+}

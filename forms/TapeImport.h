@@ -22,3 +22,7 @@ AttributesRead readTapeAttributes(const std::string& name, TapeForm form);
 // Loads the attributes exactly as an attribute file is loaded; on failure
 // the picture is as it was. The caller redraws.
 [[nodiscard]] std::optional<FileMessage> loadTapeFile(Picture& picture, const std::string& name, TapeForm form);
+template <TapeForm form>
+[[nodiscard]] std::optional<FileMessage> loadTape(Picture& picture, const std::string& name) {
+    return loadTapeFile(picture, name, form);
+}
