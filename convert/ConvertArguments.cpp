@@ -1,16 +1,14 @@
 #include "convert/ConvertArguments.h"
 
-#include <QCommandLineParser>
-#include <QStringList>
+#include <array>
+#include <cstddef>
+#include <vector>
 
 #include "convert/MovingInput.h"
 #include "files/FileNames.h"
 #include "forms/FormTable.h"
 
 namespace {
-
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 std::size_t rowOf(std::string_view name) {
     for (std::size_t k = 0; k < ConvertOptionTable.size(); ++k)
@@ -27,15 +25,20 @@ bool isChoice(std::string_view choices, std::string_view value) {
     return false;
 }
 
-std::string checkValues(QCommandLineParser& parser, ConvertArguments& result) {
+// The values as given: each option's last one, and how many times it came.
+struct GivenOptions {
+    std::array<std::string, ConvertOptionTable.size()> values;
+    std::array<int, ConvertOptionTable.size()> counts{};
+};
+
+std::string checkValues(const GivenOptions& given, ConvertArguments& result) {
     for (std::size_t k = 0; k < ConvertOptionTable.size(); ++k) {
         const ConvertOption& row = ConvertOptionTable[k];
-        const QString name = qText(row.name);
-        result.given[k] = parser.isSet(name);
+        result.given[k] = given.counts[k] > 0;
         result.values[k] = optionDefault(row);
         if (row.valueName.empty() || !result.given[k]) continue;
-        if (parser.values(name).size() > 1) return "--" + std::string(row.name) + " is given more than once";
-        std::string value = utf8(parser.value(name));
+        if (given.counts[k] > 1) return "--" + std::string(row.name) + " is given more than once";
+        std::string value = given.values[k];
         if (const std::string choices = optionChoices(row); !choices.empty()) {
             value = asciiLowerCase(value);
             if (!isChoice(choices, value))
@@ -46,15 +49,17 @@ std::string checkValues(QCommandLineParser& parser, ConvertArguments& result) {
     return {};
 }
 
-// An unknown option that looks like a file name ("-dash.png") is most often
-// one: say how to give it.
-std::string dashHint(const QCommandLineParser& parser, std::span<const std::string> args) {
-    for (const QString& unknown : parser.unknownOptionNames())
-        for (const std::string& arg : args)
-            if (arg.size() > 1 && arg[0] == '-' && arg.find_first_of("./") != std::string::npos &&
-                arg.find(utf8(unknown)) != std::string::npos)
-                return " (to name the file " + arg + ", put -- before it)";
-    return {};
+// An option the table does not have. One that looks like a file name
+// ("-dash.png") is most often one: say how to give it.
+std::string unknownOption(const std::string& arg) {
+    std::string error = "unknown option '" + arg.substr(0, arg.find('=')) + "'";
+    if (arg.find_first_of("./") != std::string::npos) error += " (to name the file " + arg + ", put -- before it)";
+    return error;
+}
+
+const ConvertOption* optionNamed(std::string_view name) {
+    const std::size_t k = rowOf(name);
+    return k < ConvertOptionTable.size() ? &ConvertOptionTable[k] : nullptr;
 }
 
 }  // namespace
@@ -84,20 +89,47 @@ std::string optionHelp(const ConvertOption& option) {
 const std::string& ConvertArguments::value(std::string_view name) const { return values.at(rowOf(name)); }
 bool ConvertArguments::isGiven(std::string_view name) const { return given.at(rowOf(name)); }
 
+// Long options only: "--name value" or "--name=value", anywhere among the
+// names; "--" ends them. (Our own few lines: a command-line library would
+// cost every run its start-up, the most of a small conversion's time.)
 ConvertParse parseConvertArguments(std::span<const std::string> args) {
-    QCommandLineParser parser;
-    for (const ConvertOption& row : ConvertOptionTable)
-        parser.addOption(QCommandLineOption(qText(row.name), qText(optionHelp(row)), qText(row.valueName)));
-    QStringList list{QStringLiteral("murava-convert")};
-    for (const std::string& arg : args) list << QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size()));
-    if (!parser.parse(list)) return {std::nullopt, utf8(parser.errorText()) + dashHint(parser, args)};
+    GivenOptions given;
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        if (arg == "--") {
+            names.insert(names.end(), args.begin() + static_cast<std::ptrdiff_t>(k) + 1, args.end());
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            names.push_back(arg);
+            continue;
+        }
+        if (arg[1] != '-') return {std::nullopt, unknownOption(arg)};
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const ConvertOption* row = optionNamed(name);
+        if (!row) return {std::nullopt, unknownOption(arg)};
+        const std::size_t at = rowOf(name);
+        ++given.counts[at];
+        if (row->valueName.empty()) {
+            if (equals != std::string::npos) return {std::nullopt, "unexpected value after '--" + name + "'"};
+            continue;
+        }
+        if (equals != std::string::npos) {
+            given.values[at] = arg.substr(equals + 1);
+        } else if (k + 1 < args.size()) {
+            given.values[at] = args[++k];
+        } else {
+            return {std::nullopt, "missing value after '--" + name + "'"};
+        }
+    }
 
     ConvertArguments result;
-    if (std::string error = checkValues(parser, result); !error.empty()) return {std::nullopt, error};
-    const QStringList names = parser.positionalArguments();
+    if (std::string error = checkValues(given, result); !error.empty()) return {std::nullopt, error};
     if (names.size() < 2) return {std::nullopt, names.empty() ? "no INPUT and OUTPUT given" : "no OUTPUT given"};
-    for (qsizetype k = 0; k + 1 < names.size(); ++k) result.inputs.push_back(utf8(names[k]));
-    result.output = utf8(names.back());
+    result.inputs.assign(names.begin(), names.end() - 1);
+    result.output = names.back();
     return {std::move(result), {}};
 }
 
