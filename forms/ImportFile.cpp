@@ -36,6 +36,7 @@ FileMessage videoFailureMessage(DecodeFailure failure, const std::string& name, 
         case DecodeCannotRead: return messageNaming("File open", "cannot read:", name);
         case DecodeNotPicture: return messageNaming("File format", "no video stream:", name);
         case DecodeDamaged: return messageNaming("File format", "damaged video:", name);
+        case DecodeNoReader: return messageNaming("File open", "cannot load the video reader for:", name);
         case DecodeTooLarge: break;
         }
         return messageNaming("File size", "video too large to import:", name);

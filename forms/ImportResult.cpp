@@ -1,6 +1,7 @@
 #include "forms/ImportFile.h"
 
 #include "forms/FormTable.h"
+#include "forms/Tiff.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
 
@@ -18,6 +19,11 @@ FileMessage decodeFailureMessage(DecodeFailure failure, const std::string& name)
     case DecodeCannotRead: return messageNaming("File open", "cannot read:", name);
     case DecodeNotPicture: return messageNaming("File format", "not a picture:", name);
     case DecodeDamaged: return messageNaming("File format", "damaged picture:", name);
+    case DecodeNoReader: {
+        FileMessage message = messageNaming("File open", "cannot load the picture reader for:", name);
+        message.cause = decode::loadTiffReader();  // the one picture form read by a module
+        return message;
+    }
     case DecodeTooLarge: break;
     }
     return messageNaming("File size", "picture too large to import:", name);

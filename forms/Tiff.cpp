@@ -303,3 +303,9 @@ std::optional<DecodeFailure> decodeTiff(std::FILE* file, const DecodeRequest& re
 }
 
 }  // namespace decode
+
+// The module's entry point, looked up by name (TiffEntryName).
+extern "C" __attribute__((visibility("default"))) std::optional<DecodeFailure> muravaDecodeTiff1(
+    std::FILE* file, const decode::DecodeRequest& request, decode::RowSink& sink) {
+    return decode::decodeTiff(file, request, sink);
+}

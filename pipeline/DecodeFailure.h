@@ -7,4 +7,5 @@ enum DecodeFailure {
     DecodeNotPicture,  // none of the picture forms we read
     DecodeDamaged,     // one of them, but cut short or corrupt
     DecodeTooLarge,    // more pixels or memory than we decode
+    DecodeNoReader,    // its form's reader, one of our modules, cannot be loaded
 };

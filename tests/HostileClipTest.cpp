@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "convert/Convert.h"
 #include "convert/TapeFrames.h"
+#include "moving/VideoFrames.h"
 #include "tape/AnimationTape.h"
 
 // Clips that would take a tape of millions of frames (a frame on display
@@ -33,9 +34,10 @@ struct ChildRun {
     bool wrote = false;
 };
 
-// The address space the converter may add to what the test has mapped: far
-// below what the clips would take unbounded (gigabytes), room for FFmpeg's
-// libraries, a decoder and the fullest 128K tape's frames twice.
+// The address space the converter may add to what the test has mapped with
+// the video module and FFmpeg's libraries loaded: far below what the clips
+// would take unbounded (gigabytes), room for a decoder and the fullest 128K
+// tape's frames twice.
 constexpr rlim_t RoomMb = 256;
 
 // murava-convert in a child process whose address space may grow by `roomMb`
@@ -51,6 +53,8 @@ ChildRun convertInChild(const TempDir& dir, const std::vector<std::string>& args
         const rlimit cpu{20, 20};
         setrlimit(RLIMIT_CPU, &cpu);
 #if !defined(__SANITIZE_ADDRESS__)
+        // The libraries a run maps are not what the limit bounds: load them first.
+        if (!moving::loadVideoReader().empty()) return 125;
         std::ifstream status("/proc/self/status");
         long mappedKb = 0;
         for (std::string line; std::getline(status, line);)

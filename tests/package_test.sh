@@ -48,6 +48,7 @@ done
 expected="./usr/bin/murava
 ./usr/bin/murava-convert
 ./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/murava/murava-spectrum.so
+./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/murava/murava-tiff.so
 ./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/murava/murava-video.so
 ./usr/share/applications/murava.desktop
 ./usr/share/doc/murava/changelog.gz

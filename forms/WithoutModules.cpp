@@ -1,10 +1,12 @@
-// The forms that need libspectrum, where it is not built (the page in the
-// browser, whose lists leave these forms out by the table's FormLibspectrum):
-// each answers that it cannot, as it does when libspectrum fails.
+// The forms our modules read and write, where no module is built (the page
+// in the browser): each answers that it cannot, as it does when its module
+// cannot be loaded. The page's lists leave the libspectrum forms out by the
+// table's FormLibspectrum, and it decodes pictures itself.
 #include <cerrno>
 
 #include "forms/Snapshot.h"
 #include "forms/SpectrumModule.h"
+#include "forms/Tiff.h"
 #include "forms/Tzx.h"
 #include "forms/Wav.h"
 
@@ -25,3 +27,7 @@ bool writeWav(const tapeblock::Blocks&, int, int, std::size_t& written) {
 }
 
 }  // namespace wavfile
+
+std::string decode::loadTiffReader() { return "no module is part of this build"; }
+
+std::optional<DecodeFailure> decode::decodeTiff(std::FILE*, const DecodeRequest&, RowSink&) { return DecodeNoReader; }
