@@ -21,7 +21,9 @@ set(tests ${PROJECT_SOURCE_DIR}/tests)
 file(GLOB core_room_tests CONFIGURE_DEPENDS ${tests}/model/*Test.cpp ${tests}/view/*Test.cpp ${tests}/tools/*Test.cpp)
 murava_node_test(core_tests ${core_room_tests})
 target_link_libraries(core_tests PRIVATE murava_core)
-murava_node_test(imaging_tests ${tests}/imaging/MatchTest.cpp ${tests}/imaging/HoldColorsTest.cpp
+murava_node_test(imaging_tests ${tests}/imaging/ColorSpacesTest.cpp ${tests}/imaging/MixColorsTest.cpp
+  ${tests}/imaging/MatchTest.cpp ${tests}/pipeline/PictureCellsTest.cpp ${tests}/imaging/FitTest.cpp
+  ${tests}/imaging/DiffusionTest.cpp ${tests}/imaging/HoldColorsTest.cpp
   ${tests}/pipeline/FrameConversionTest.cpp ${tests}/imaging/SearchedDitherTest.cpp ${tests}/imaging/ImportOptionTableTest.cpp)
 target_link_libraries(imaging_tests PRIVATE murava_imaging murava_pipeline)
 murava_node_test(sink_tests ${tests}/pipeline/CellSinkTest.cpp ${tests}/pipeline/PreviewSinkTest.cpp ${tests}/forms/ExifTest.cpp)
