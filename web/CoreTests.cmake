@@ -24,9 +24,10 @@ target_link_libraries(core_tests PRIVATE murava_core)
 murava_node_test(imaging_tests ${tests}/imaging/ColorSpacesTest.cpp ${tests}/imaging/MixColorsTest.cpp
   ${tests}/imaging/MatchTest.cpp ${tests}/pipeline/PictureCellsTest.cpp ${tests}/imaging/FitTest.cpp
   ${tests}/imaging/DiffusionTest.cpp ${tests}/imaging/HoldColorsTest.cpp
-  ${tests}/pipeline/FrameConversionTest.cpp ${tests}/imaging/SearchedDitherTest.cpp ${tests}/imaging/ImportOptionTableTest.cpp)
+  ${tests}/pipeline/FrameConversionTest.cpp ${tests}/imaging/SearchedDitherTest.cpp ${tests}/imaging/CellBlurTest.cpp ${tests}/imaging/ImportOptionTableTest.cpp)
 target_link_libraries(imaging_tests PRIVATE murava_imaging murava_pipeline)
-murava_node_test(sink_tests ${tests}/pipeline/CellSinkTest.cpp ${tests}/pipeline/PreviewSinkTest.cpp ${tests}/forms/ExifTest.cpp)
+murava_node_test(sink_tests ${tests}/pipeline/CellSinkTest.cpp ${tests}/pipeline/PreviewSinkTest.cpp
+  ${tests}/forms/ExifTest.cpp ${tests}/pipeline/OrientationTest.cpp)
 target_link_libraries(sink_tests PRIVATE murava_forms)
 murava_node_test(tape_tests ${tests}/tape/FrameChangesTest.cpp ${tests}/tape/BankLayoutTest.cpp)
 target_link_libraries(tape_tests PRIVATE murava_tape)
