@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <string>
 
 #include "support/ConvertFixture.h"
+#include "support/TapeBlocksRead.h"
+#include "support/TapeForms.h"
 #include "support/TempDir.h"
 #include "convert/Convert.h"
+#include "forms/Atr.h"
 #include "forms/Tap.h"
 #include "model/Palette.h"
 #include "tape/AnimationTape.h"
@@ -187,4 +192,19 @@ TEST_F(AnimationConvertTest, MachineUsageErrors) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("o.tap")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("o.scr")));
+}
+
+// An animation goes to every tape form the same way, from the table of forms.
+TEST_F(TapeFormsTest, AnimationsInEveryTapeForm) {
+    Picture a = rampPicture(), b;
+    ASSERT_TRUE(saveAttributeFile({a, blankImage()}, dir.file("a.atr")));
+    ASSERT_TRUE(saveAttributeFile({b, blankImage()}, dir.file("b.atr")));
+    ASSERT_EQ(convert({"--fps", "5", dir.file("a.atr"), dir.file("b.atr"), dir.file("anim.tap")}), 0) << err.str();
+    ASSERT_EQ(convert({"--fps", "5", dir.file("a.atr"), dir.file("b.atr"), dir.file("anim.tzx")}), 0) << err.str();
+    ASSERT_EQ(convert({"--fps", "5", "--to", "wav", dir.file("a.atr"), dir.file("b.atr"), dir.file("anim")}), 0) << err.str();
+    const Bytes tap = readBytes(dir.file("anim.tap"));
+    EXPECT_EQ(readTzx(readBytes(dir.file("anim.tzx"))).blocks, libspectrumBlocks(tap));
+    EXPECT_GT(std::filesystem::file_size(dir.file("anim.wav")), 100000u);
+    EXPECT_EQ(convert({dir.file("a.atr"), dir.file("b.atr"), dir.file("anim.scr")}), 2);
+    EXPECT_NE(err.str().find(".tap, .tzx or .wav"), std::string::npos) << err.str();
 }

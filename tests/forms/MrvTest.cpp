@@ -1,33 +1,12 @@
+// The indexed picture file (.mrv): its bytes, what it refuses, and its
+// attributes saved as an attribute file.
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
 #include "forms/Atr.h"
 #include "forms/FormFunctions.h"
 #include "forms/Mrv.h"
-#include "forms/Scr.h"
 #include "model/Palette.h"
-#include "view/RgbImage.h"
-
-namespace {
-
-class PictureFilesTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    Picture picture;
-    std::unique_ptr<RgbImage> image = std::make_unique<RgbImage>(Black);
-    SaveSource source{picture, *image};
-
-    Bytes indexRamp() const {
-        Bytes bytes(768);
-        for (int k = 0; k < 768; ++k) bytes[k] = static_cast<std::uint8_t>(k % 72);
-        return bytes;
-    }
-    void paintSomething() {
-        for (int k = 0; k < 768; ++k) picture.plotCell(k % 32, k / 32, (k * 5) % 72);
-    }
-};
-
-}  // namespace
+#include "support/PictureFilesFixture.h"
 
 TEST_F(PictureFilesTest, IndexedFileRoundTripsAndSavesAsAttributes) {
     writeBytes(dir.file("in.mrv"), indexRamp());
@@ -38,45 +17,6 @@ TEST_F(PictureFilesTest, IndexedFileRoundTripsAndSavesAsAttributes) {
     const Bytes attributes = readBytes(dir.file("out.atr"));
     ASSERT_EQ(attributes.size(), 768u);
     for (int k = 0; k < 768; ++k) EXPECT_EQ(attributes[k], palette::attributeOf(k % 72)) << k;
-}
-
-TEST_F(PictureFilesTest, AttributeFileOfPaletteBytesSetsEveryCell) {
-    Bytes bytes(768);
-    for (int k = 0; k < 768; ++k) bytes[k] = palette::attributeOf((k * 11) % 72);
-    writeBytes(dir.file("a.atr"), bytes);
-    ASSERT_FALSE(loadAttributeFile(picture, dir.file("a.atr")));
-    for (int k = 0; k < 768; ++k) ASSERT_EQ(picture.cells[k], (k * 11) % 72);
-    ASSERT_TRUE(saveIndexedFile(source, dir.file("b.mrv")));
-    Picture again;
-    ASSERT_FALSE(loadIndexedFile(again, dir.file("b.mrv")));
-    EXPECT_EQ(again.cells, picture.cells);
-    EXPECT_EQ(again.screen, picture.screen);
-}
-
-// Bytes off the palette stay in the attributes and leave the cells alone.
-TEST_F(PictureFilesTest, AttributeFileRoundTripsWhateverItsBytes) {
-    paintSomething();
-    const Picture::CellArray cellsBefore = picture.cells;
-    Bytes bytes(768);
-    for (int k = 0; k < 768; ++k) bytes[k] = static_cast<std::uint8_t>(255 - k % 256);
-    writeBytes(dir.file("any.atr"), bytes);
-    ASSERT_FALSE(loadAttributeFile(picture, dir.file("any.atr")));
-    ASSERT_TRUE(saveAttributeFile(source, dir.file("again.atr")));
-    EXPECT_EQ(readBytes(dir.file("again.atr")), bytes);
-    for (int k = 0; k < 768; ++k) {
-        const auto index = palette::indexOfAttribute(bytes[k]);
-        ASSERT_EQ(picture.cells[k], index ? *index : cellsBefore[k]) << k;
-    }
-}
-
-TEST_F(PictureFilesTest, FlashAttributesLoadIntoTheScreenOnly) {
-    paintSomething();
-    const Picture::CellArray cellsBefore = picture.cells;
-    writeBytes(dir.file("flash.atr"), Bytes(768, 0xC7));
-    ASSERT_FALSE(loadAttributeFile(picture, dir.file("flash.atr")));
-    EXPECT_EQ(picture.cells, cellsBefore);
-    ASSERT_TRUE(saveAttributeFile(source, dir.file("flash2.atr")));
-    EXPECT_EQ(readBytes(dir.file("flash2.atr")), Bytes(768, 0xC7));
 }
 
 TEST_F(PictureFilesTest, ByteSeventyTwoLoadsAsTheUnsetSlot) {
@@ -141,13 +81,4 @@ TEST_F(PictureFilesTest, UnicodeNamesWork) {
     ASSERT_FALSE(loadIndexedFile(picture, dir.file("ŽX pic.mrv")));
     ASSERT_TRUE(saveAttributeFile(source, dir.file("ŽX ďalší.atr")));
     EXPECT_EQ(readBytes(dir.file("ŽX ďalší.atr")).size(), 768u);
-}
-
-TEST_F(PictureFilesTest, ScreenFileIsTheWholeScreenImage) {
-    paintSomething();
-    ASSERT_TRUE(saveScreenFile(source, dir.file("p.scr")));
-    const Bytes scr = readBytes(dir.file("p.scr"));
-    ASSERT_EQ(scr.size(), 6912u);
-    for (int i = 0; i < 6144; ++i) ASSERT_EQ(scr[i], (i / 256) % 2 ? 0xAA : 0x55) << i;
-    for (int k = 0; k < 768; ++k) ASSERT_EQ(scr[6144 + k], palette::attributeOf((k * 5) % 72)) << k;
 }
