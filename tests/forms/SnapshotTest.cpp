@@ -1,4 +1,4 @@
-// Screens from emulator snapshots and TZX tapes: a snapshot made of a known
+// Screens from emulator snapshots: a snapshot made of a known
 // screen (by hand as the form's documents lay it out, or by snapconv from
 // one) imports to the cells that screen gives as a .scr; a cut or damaged
 // file, or one without its screen, is refused and the picture kept.
@@ -8,33 +8,14 @@
 #include <memory>
 #include <random>
 
-#include "support/ConvertFixture.h"
+#include "support/ScreenImportFixture.h"
 #include "forms/ImportFile.h"
-#include "forms/Tzx.h"
 #include "model/Palette.h"
 #include "model/Picture.h"
-#include "tape/PictureTape.h"
-#include "view/RgbImage.h"
 
 namespace {
 
-// Tapes are written from the picture alone; the render image is not looked at.
-const RgbImage& blankImage() {
-    static const auto image = std::make_unique<RgbImage>(Black);
-    return *image;
-}
-
-constexpr std::size_t Bank = 0x4000, Screen = 6912;
-
-// A screen of a random bitmap and the attributes of every palette mix,
-// seeded so that two screens differ.
-Bytes knownScreen(unsigned seed) {
-    std::mt19937 random(seed);
-    Bytes screen(Screen);
-    for (std::size_t k = 0; k < 6144; ++k) screen[k] = static_cast<std::uint8_t>(random());
-    for (std::size_t k = 0; k < 768; ++k) screen[6144 + k] = palette::attributeOf(static_cast<int>((k + seed) % 72));
-    return screen;
-}
+constexpr std::size_t Bank = 0x4000;
 
 // A bank of 16K with a screen at its start and something else after it.
 Bytes bankWithScreen(const Bytes& screen) {
@@ -122,47 +103,6 @@ Bytes withoutPage(const Bytes& szx, std::uint8_t page) {
 }
 
 bool have(const char* program) { return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0; }
-
-class SnapshotImportTest : public ConvertFixture {
-protected:
-    // The cells a .scr of the screen imports to.
-    std::unique_ptr<Picture> screenCells(const Bytes& screen) {
-        writeBytes(dir.file("expected.scr"), screen);
-        auto picture = std::make_unique<Picture>();
-        EXPECT_FALSE(importFile(*picture, dir.file("expected.scr"), ImportScreen, {}));
-        return picture;
-    }
-
-    void expectCells(const std::string& name, const Bytes& screen) {
-        const auto expected = screenCells(screen);
-        auto picture = std::make_unique<Picture>();
-        const std::optional<ImportForm> form = importFormOfExtension(name.substr(name.rfind('.') + 1));
-        ASSERT_TRUE(form) << name;
-        const auto failure = importFile(*picture, dir.file(name), *form, {});
-        ASSERT_FALSE(failure) << name << ": " << failure->text;
-        EXPECT_TRUE(std::equal(picture->cells.begin(), picture->cells.end(), expected->cells.begin())) << name;
-        EXPECT_TRUE(std::equal(picture->attributes(), picture->attributes() + 768, expected->attributes())) << name;
-    }
-
-    void expectRefused(const std::string& name, const std::string& text) {
-        auto picture = std::make_unique<Picture>();
-        for (int k = 0; k < 768; ++k) picture->plotCell(k % 32, k / 32, k % 72);
-        const Picture before = *picture;
-        const auto failure = importFile(*picture, dir.file(name), *importFormOfExtension(name.substr(name.rfind('.') + 1)), {});
-        ASSERT_TRUE(failure) << name;
-        EXPECT_EQ(failure->title, "File format") << name;
-        EXPECT_EQ(failure->text, text + "\n" + dir.file(name));
-        EXPECT_TRUE(std::equal(picture->cells.begin(), picture->cells.end(), before.cells.begin())) << name;
-        // The converter: one line, the name in it.
-        EXPECT_EQ(convert({dir.file(name), dir.file("out.atr")}), 1) << name;
-        EXPECT_EQ(err.str(), "murava-convert: File format: " + text + " " + dir.file(name) + "\n");
-        EXPECT_FALSE(std::filesystem::exists(dir.file("out.atr")));
-    }
-
-    bool snapconv(const std::string& from, const std::string& to, const char* flags = "") {
-        return std::system(("snapconv " + std::string(flags) + " " + dir.file(from) + " " + dir.file(to) + " > /dev/null 2>&1").c_str()) == 0;
-    }
-};
 
 }  // namespace
 
@@ -255,23 +195,4 @@ TEST_F(SnapshotImportTest, DamagedAndScreenlessFilesAreRefused) {
     const Bytes szx = readBytes(dir.file("whole.szx"));
     writeBytes(dir.file("cut.szx"), Bytes(szx.begin(), szx.begin() + static_cast<long>(szx.size() - 100)));
     expectRefused("cut.szx", "damaged file:");
-}
-
-// A .tzx gives its first screen as a .tap does; without one, or cut, it is refused.
-TEST_F(SnapshotImportTest, TzxTapesGiveTheirScreen) {
-    Picture picture;
-    const Bytes screen = knownScreen(8);
-    std::copy(screen.begin() + 6144, screen.end(), picture.attributes());
-    ASSERT_TRUE(saveTzxFile({picture, blankImage()}, dir.file("pic.tzx")));
-    expectCells("pic.tzx", screen);
-    const Bytes tzx = readBytes(dir.file("pic.tzx"));
-    writeBytes(dir.file("cut.tzx"), Bytes(tzx.begin(), tzx.end() - 300));
-    expectRefused("cut.tzx", "damaged file:");
-    Bytes bad = tzx;
-    bad[bad.size() - 1] ^= 0x01;  // the screen block's check byte
-    writeBytes(dir.file("bad.tzx"), bad);
-    expectRefused("bad.tzx", "damaged file:");
-    // The loader's blocks alone: the label and the program, no screen.
-    ASSERT_TRUE(writeTzxFile({pictureTape(picture)[0], pictureTape(picture)[1]}, dir.file("program.tzx"), {}));
-    expectRefused("program.tzx", "no screen in file:");
 }

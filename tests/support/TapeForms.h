@@ -15,16 +15,10 @@
 
 #include "forms/FormFunctions.h"
 #include "model/Picture.h"
+#include "support/BlankImage.h"
 #include "support/ConvertFixture.h"
 #include "tape/AnimationTape.h"
 #include "tape/PictureTape.h"
-#include "view/RgbImage.h"
-
-// Tapes are written from the picture alone; the render image is not looked at.
-inline const RgbImage& blankImage() {
-    static const auto image = std::make_unique<RgbImage>(Black);
-    return *image;
-}
 
 inline Picture rampPicture() {
     Picture picture;
