@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "support/DecodeFixture.h"
+#include "support/TapeBytes.h"
 #include "support/TempDir.h"
 #include "forms/DecodePicture.h"
 #include "forms/FormFunctions.h"
@@ -51,86 +52,7 @@ void expectSameCells(const Picture& got, const Picture& expected) {
     EXPECT_TRUE(std::equal(got.attributes(), got.attributes() + zx::CellCount, expected.attributes()));
 }
 
-// One ROM block: length, flag, payload, XOR check byte.
-Bytes tapeBlock(std::uint8_t flag, const Bytes& payload) {
-    Bytes block{static_cast<std::uint8_t>((payload.size() + 2) & 0xFF), static_cast<std::uint8_t>((payload.size() + 2) >> 8), flag};
-    block.insert(block.end(), payload.begin(), payload.end());
-    block.push_back(tapeblock::checksum({block.data() + 2, payload.size() + 1}));
-    return block;
-}
-
-// A 17-byte header: type, name "pic", data length, start, parameter 2.
-Bytes headerPayload(std::uint8_t type, std::size_t length, std::uint16_t start) {
-    Bytes h{type, 'p', 'i', 'c', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    for (std::size_t v : {length, std::size_t(start), std::size_t(32768)}) {
-        h.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        h.push_back(static_cast<std::uint8_t>(v >> 8));
-    }
-    return h;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-Bytes attributeRamp(std::size_t size) {
-    Bytes b(size, 0x00);
-    for (std::size_t k = 0; k < zx::CellCount; ++k) b[size - zx::CellCount + k] = palette::attributeOf(static_cast<int>(k % 72));
-    return b;
-}
-
 }  // namespace
-
-TEST(ScreenReader, TakesTheAttributeAreaOfExactly6912Bytes) {
-    Bytes screen = attributeRamp(zx::ScreenSize);
-    screen[0] = 0x5A;  // bitmap bytes are ignored
-    const auto attributes = attributesOfScreen(screen);
-    ASSERT_TRUE(attributes);
-    EXPECT_TRUE(std::equal(attributes->begin(), attributes->end(), screen.begin() + zx::AttributeStart));
-    for (std::size_t size : {std::size_t(0), zx::CellCount, zx::ScreenSize - 1, zx::ScreenSize + 1})
-        EXPECT_FALSE(attributesOfScreen(Bytes(size, 7))) << size;
-}
-
-TEST(TapeReader, FindsTheFirstCodeBlockOfAttributesOrScreen) {
-    const Bytes attrs = attributeRamp(zx::CellCount), screen = attributeRamp(zx::ScreenSize);
-    const Bytes program = concat({tapeBlock(0x00, headerPayload(0, 3, 10)), tapeBlock(0xFF, {1, 2, 3})});
-    const Bytes otherCode = concat({tapeBlock(0x00, headerPayload(3, 4, 32768)), tapeBlock(0xFF, {1, 2, 3, 4})});
-    const Bytes attrCode = concat({tapeBlock(0x00, headerPayload(3, 768, 22528)), tapeBlock(0xFF, attrs)});
-    const Bytes screenCode = concat({tapeBlock(0x00, headerPayload(3, 6912, 16384)), tapeBlock(0xFF, screen)});
-    Bytes zeroAttrs = concat({tapeBlock(0x00, headerPayload(3, 768, 22528)), tapeBlock(0xFF, Bytes(768, 0x38))});
-    // A headerless data block of the right size is not a CODE block.
-    const Bytes headerless = tapeBlock(0xFF, Bytes(768, 0x07));
-
-    struct Case {
-        const char* name;
-        Bytes tape;
-        TapeResult result;
-        std::uint8_t firstAttribute;
-    };
-    Bytes badChecksum = attrCode;
-    badChecksum.back() ^= 1;
-    const Case cases[] = {
-        {"program then attributes", concat({program, attrCode}), TapeFound, palette::attributeOf(0)},
-        {"a SCREEN$", concat({otherCode, screenCode}), TapeFound, palette::attributeOf(0)},
-        {"the first of two", concat({zeroAttrs, attrCode}), TapeFound, 0x38},
-        {"headerless data skipped", concat({headerless, screenCode}), TapeFound, palette::attributeOf(0)},
-        {"no picture", concat({program, otherCode, headerless}), TapeNoPicture, 0},
-        {"empty", {}, TapeNoPicture, 0},
-        {"bad checksum", concat({program, badChecksum}), TapeBadChecksum, 0},
-        {"truncated block", Bytes(attrCode.begin(), attrCode.end() - 10), TapeTruncated, 0},
-        {"one stray byte", concat({attrCode, {0x13}}), TapeTruncated, 0},
-        {"block too short", concat({attrCode, {0x01, 0x00, 0xFF}}), TapeTruncated, 0},
-    };
-    for (const Case& c : cases) {
-        const TapeAttributes got = attributesOfTape(c.tape, TapeFormTap);
-        EXPECT_EQ(got.result, c.result) << c.name;
-        if (c.result == TapeFound) {
-            EXPECT_EQ(got.attributes[0], c.firstAttribute) << c.name;
-        }
-    }
-}
 
 class ImportFilesTest : public ::testing::Test {
 protected:
