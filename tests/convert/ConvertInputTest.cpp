@@ -1,4 +1,9 @@
+// One input of murava-convert into the picture: pictures, screens and tapes
+// by their form, the import options on the way, and the frames of moving
+// pictures as stills.
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <algorithm>
 #include <string>
@@ -7,6 +12,7 @@
 #include "support/ClipMaker.h"
 #include "support/ConvertFixture.h"
 #include "support/TapeStream.h"
+#include "model/Palette.h"
 
 // A frame of a moving picture gets exactly the cells a still picture of the
 // same pixels gets with the same options: murava-convert's animation tape
@@ -164,3 +170,108 @@ TEST_F(AdjustedClipTest, WebpGifAndVideoTapesChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// 64 x 48: left half red, right half white.
+void writeHalves(const std::string& name) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 32; ++x) image.setPixel(x, y, qRgb(255, 0, 0));
+    ASSERT_TRUE(image.save(QString::fromUtf8(name)));
+}
+
+}  // namespace
+
+// A picture to a tape in one step, and the tape back to cells.
+TEST_F(ConvertTest, PicturesScreensAndTapesIn) {
+    writeHalves(dir.file("photo.PNG"));
+    EXPECT_EQ(convert({dir.file("photo.PNG"), dir.file("pic.tap")}), 0) << err.str();
+    EXPECT_EQ(out.str() + err.str(), "");
+    EXPECT_EQ(readBytes(dir.file("pic.tap")).size(), 944u);
+    EXPECT_EQ(convert({dir.file("pic.tap"), dir.file("pic.scr")}), 0) << err.str();
+    EXPECT_EQ(convert({dir.file("pic.scr"), dir.file("pic.mrv")}), 0) << err.str();
+    const Bytes cells = readBytes(dir.file("pic.mrv"));
+    ASSERT_EQ(cells.size(), 768u);
+    for (int k = 0; k < 768; ++k) ASSERT_EQ(cells[k], k % 32 < 16 ? 15 : 11) << k;
+    // --from names the form whatever the extension says.
+    std::filesystem::copy_file(dir.file("photo.PNG"), dir.file("photo.dat"));
+    std::filesystem::copy_file(dir.file("pic.tap"), dir.file("tape.bin"));
+    EXPECT_EQ(convert({"--from", "IMAGE", dir.file("photo.dat"), dir.file("a.mrv")}), 0) << err.str();
+    EXPECT_EQ(convert({"--from", "tap", dir.file("tape.bin"), dir.file("b.mrv")}), 0) << err.str();
+    EXPECT_EQ(readBytes(dir.file("a.mrv")), cells);
+    EXPECT_EQ(readBytes(dir.file("b.mrv")), cells);
+}
+
+TEST_F(ConvertTest, ImportOptionsReachTheConversion) {
+    QImage grey(64, 48, QImage::Format_RGB32);
+    grey.fill(qRgb(188, 188, 188));
+    ASSERT_TRUE(grey.save(QString::fromUtf8(dir.file("grey.png"))));
+    QImage tall(48, 96, QImage::Format_RGB32);
+    tall.fill(Qt::white);
+    ASSERT_TRUE(tall.save(QString::fromUtf8(dir.file("tall.png"))));
+    struct Case {
+        std::vector<std::string> options;
+        const char* input;
+        int cell00, cell1600;  // cells (0, 0) and (16, 0)
+    };
+    const Case cases[] = {
+        {{}, "grey.png", 6, 6},                                          // white on black bright
+        {{"--match", "Display"}, "grey.png", 10, 10},                    // display colour 192 grey
+        {{}, "tall.png", 11, 11},                                        // cropped: all white
+        {{"--fit", "PAD", "--pad", "54"}, "tall.png", 54, 11},           // bars of blue on blue
+        {{"--fit", "stretch"}, "tall.png", 11, 11},
+        {{"--dither", "diffuse", "--strength", "0"}, "grey.png", 6, 6},  // no error passed on
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.push_back(dir.file(c.input));
+        args.push_back(dir.file("out.mrv"));
+        ASSERT_EQ(convert(args), 0) << err.str();
+        const Bytes cells = readBytes(dir.file("out.mrv"));
+        EXPECT_EQ(cells[0], c.cell00) << c.input << " " << args[0];
+        EXPECT_EQ(cells[16], c.cell1600) << c.input << " " << args[0];
+    }
+}
+
+TEST_F(ConvertTest, BadPicturesFailWithTheirMessage) {
+    writeBytes(dir.file("text.jpg"), Bytes{'n', 'o', 'p', 'e'});
+    writeBytes(dir.file("short.scr"), Bytes(100, 0));
+    const struct {
+        std::string name, message, cause;
+    } cases[] = {
+        {"text.jpg", "File format: not a picture: ", ""},
+        {"short.scr", "File size: not a 6912-byte screen: ", ""},
+        {"none.tap", "File open: cannot read: ", ": No such file or directory"},
+        {"none.mrv", "File open: cannot read: ", ": No such file or directory"},
+    };
+    for (const auto& [name, message, cause] : cases) {
+        EXPECT_EQ(convert({dir.file(name), dir.file("o.atr")}), 1) << name;
+        EXPECT_EQ(err.str(), "murava-convert: " + message + dir.file(name) + cause + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.atr")));
+}
+
+// The program decodes pictures without any window system.
+TEST_F(ConvertTest, CommandLineProgramImportsAPicture) {
+    writeHalves(dir.file("photo.jpg"));
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(MURAVA_CONVERT) +
+                                " '" + dir.file("photo.jpg") + "' '" + dir.file("photo.atr") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const Bytes atr = readBytes(dir.file("photo.atr"));
+    ASSERT_EQ(atr.size(), 768u);
+    EXPECT_EQ(atr[0], palette::attributeOf(15));
+    EXPECT_EQ(atr[31], palette::attributeOf(11));
+}
+
+// The frames of an animation tape may be pictures too, imported as one is.
+TEST_F(ConvertTest, PicturesAsAnimationFrames) {
+    writeHalves(dir.file("one.png"));
+    writeBytes(dir.file("two.atr"), Bytes(768, 0x47));
+    EXPECT_EQ(convert({"--fit", "stretch", dir.file("one.png"), dir.file("two.atr"), dir.file("anim.tap")}), 0) << err.str();
+    EXPECT_GT(readBytes(dir.file("anim.tap")).size(), 944u);
+    EXPECT_EQ(convert({"--pad", "80", dir.file("one.png"), dir.file("two.atr"), dir.file("bad.tap")}), 2);
+    EXPECT_NE(err.str().find("--pad takes"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bad.tap")));
+}

@@ -22,3 +22,13 @@ protected:
         return convertMain(args, out, err);
     }
 };
+
+// The converter with an indexed picture to convert: cell k index k % 72.
+class ConvertTest : public ConvertFixture {
+protected:
+    Bytes ramp() const {
+        Bytes b(768);
+        for (int k = 0; k < 768; ++k) b[k] = static_cast<std::uint8_t>(k % 72);
+        return b;
+    }
+};
