@@ -5,58 +5,18 @@
 #include <vector>
 
 #include "support/ClipMaker.h"
+#include "support/RecordingSink.h"
 #include "support/TempDir.h"
 #include "moving/GifAnimation.h"
 #include "moving/VideoFrames.h"
 #include "moving/WebpAnimation.h"
 
-// The frames of moving pictures as the decoders hand them on: canvases as
+// The frames of animated GIFs as the decoder hands them on: canvases as
 // browsers compose them, display times, only the frames wanted.
 namespace {
 
 using clips::GifRecord;
 using clips::solidRecord;
-
-struct SeenFrame {
-    moving::FrameTime time;
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> rgba;  // 0xRRGGBBAA per pixel
-};
-
-// Takes every frame (or those `take` picks) and keeps a copy of each.
-class RecordingSink : public moving::FrameSink {
-public:
-    moving::ClipInfo info;
-    std::vector<SeenFrame> frames;
-    std::vector<moving::FrameTime> offered;
-    bool (*take)(moving::FrameTime) = [](moving::FrameTime) { return true; };
-    int stopAfter = 1 << 30;
-
-    moving::FrameNeed begin(const moving::ClipInfo& clip) override {
-        info = clip;
-        return moving::FrameTake;
-    }
-    moving::FrameNeed wants(moving::FrameTime time) override {
-        if (int(frames.size()) >= stopAfter) return moving::FrameStop;
-        offered.push_back(time);
-        return take(time) ? moving::FrameTake : moving::FrameSkip;
-    }
-    void frame(const imaging::Srgb8Image& image, moving::FrameTime time) override {
-        SeenFrame seen{time, image.width, image.height, {}};
-        const imaging::ChannelOffsets o = imaging::channelOffsets(image.layout);
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                const std::uint8_t* p = image.pixels + y * image.stride + x * o.bytesPerPixel;
-                seen.rgba.push_back(std::uint32_t(p[o.red]) << 24 | p[o.green] << 16 | p[o.blue] << 8 | (o.alpha < 0 ? 0xFF : p[o.alpha]));
-            }
-        frames.push_back(std::move(seen));
-    }
-};
-
-std::uint32_t opaque(std::uint32_t rgb) { return rgb << 8 | 0xFF; }
-constexpr std::uint32_t Clear = 0;  // transparent black, where nothing was drawn
-
-std::uint32_t at(const SeenFrame& f, int x, int y) { return f.rgba[std::size_t(y) * f.width + x]; }
 
 // A 16 x 8 screen: red everywhere, then a blue 4 x 4 square at (0, 0) with
 // the disposal under test, then a 4 x 4 record at (8, 4) whose left half is
@@ -139,93 +99,6 @@ TEST(GifAnimationTest, SkippedFramesStillCompose) {
     EXPECT_EQ(at(sink.frames[0], 0, 0), opaque(0x00FF00));
     EXPECT_EQ(at(sink.frames[0], 5, 5), opaque(0xFF0000));
     EXPECT_EQ(at(sink.frames[0], 7, 0), opaque(0x0000FF));
-}
-
-TEST(WebpAnimationTest, FramesAndTheirDurations) {
-    TempDir dir;
-    const std::string name = dir.file("a.webp");
-    std::vector<clips::Rgb> frames;
-    for (const std::uint32_t color : {0xFF0000u, 0x00FF00u, 0x0000FFu}) frames.emplace_back(16, 8, color);
-    frames[1].fill(0, 0, 2, 2, 0xFFFFFF);
-    frames.emplace_back(16, 8, 0xFFFF00);
-    ASSERT_TRUE(clips::writeWebp(name, frames, {100, 250, 50, 250}));
-    EXPECT_EQ(moving::webpFrameCount(name), 4);
-    RecordingSink sink;
-    ASSERT_EQ(moving::decodeWebpAnimation(name, sink), std::nullopt);
-    ASSERT_EQ(sink.frames.size(), 4u);
-    EXPECT_DOUBLE_EQ(sink.frames[1].time.start, 0.1);
-    EXPECT_DOUBLE_EQ(sink.frames[1].time.end, 0.35);
-    EXPECT_DOUBLE_EQ(sink.frames[2].time.end, 0.4);
-    EXPECT_EQ(at(sink.frames[0], 5, 5), opaque(0xFF0000));
-    EXPECT_EQ(at(sink.frames[1], 0, 0), opaque(0xFFFFFF));
-    EXPECT_EQ(at(sink.frames[1], 5, 5), opaque(0x00FF00));
-    EXPECT_EQ(at(sink.frames[2], 0, 0), opaque(0x0000FF));
-    EXPECT_NEAR(sink.info.framesPerSecond, 4, 1e-9);  // 250 ms, the most common
-    EXPECT_DOUBLE_EQ(sink.info.seconds, 0.65) << "the length, told before the frames";
-}
-
-// A 25 fps video: frames every 0.04 s from 0, scaled to keep 8 pixels a
-// cell; the bars land where they were drawn.
-TEST(VideoFramesTest, FramesTimedAndScaled) {
-    TempDir dir;
-    const std::string name = dir.file("v.mp4");
-    std::vector<clips::Rgb> frames;
-    for (int j = 0; j < 10; ++j) frames.push_back(clips::barFrame(j, 16));  // 512 x 384
-    ASSERT_TRUE(clips::writeVideo(name, frames, 25));
-    RecordingSink sink;
-    ASSERT_EQ(moving::decodeVideoFrames(name, 0, sink), std::nullopt);
-    ASSERT_EQ(sink.frames.size(), 10u);
-    EXPECT_NEAR(sink.info.framesPerSecond, 25, 1e-6);
-    for (int j = 0; j < 10; ++j) {
-        const SeenFrame& f = sink.frames[std::size_t(j)];
-        EXPECT_NEAR(f.time.start, 0.04 * j, 1e-6);
-        EXPECT_NEAR(f.time.end, 0.04 * (j + 1), 1e-6);
-        ASSERT_EQ(f.width, 256);
-        ASSERT_EQ(f.height, 192);
-        EXPECT_GT(at(f, 24 * j + 12, 96) >> 24, 0xF0u) << "frame " << j << ": inside the bar";
-        EXPECT_LT(at(f, (24 * j + 100) % 256, 96) >> 24, 0x10u) << "frame " << j << ": outside it";
-    }
-}
-
-// Seeking to a time decodes from the key frame before it; frames before the
-// time are offered (and skipped by the sink), none after a stop.
-TEST(VideoFramesTest, SeeksTowardsTheStart) {
-    TempDir dir;
-    const std::string name = dir.file("v.mkv");
-    std::vector<clips::Rgb> frames;
-    for (int j = 0; j < 50; ++j) frames.push_back(clips::barFrame(j % 10));
-    ASSERT_TRUE(clips::writeVideo(name, frames, 25));
-    RecordingSink sink;
-    sink.take = [](moving::FrameTime t) { return t.start >= 1.0 - 1e-6; };
-    sink.stopAfter = 3;
-    ASSERT_EQ(moving::decodeVideoFrames(name, 1.0, sink), std::nullopt);
-    ASSERT_EQ(sink.frames.size(), 3u);
-    EXPECT_NEAR(sink.frames[0].time.start, 1.0, 1e-6);
-    EXPECT_NEAR(sink.frames[2].time.start, 1.08, 1e-6);
-}
-
-// An H.264 picture no other refers to is not decoded when its frame is not
-// wanted; the frames that are wanted come out as they would anyway.
-TEST(VideoFramesTest, UnwantedUnreferencedPicturesAreNotDecoded) {
-    TempDir dir;
-    const std::string name = dir.file("b.mp4");
-    std::vector<clips::Rgb> frames;
-    for (int j = 0; j < 40; ++j) frames.push_back(clips::barFrame(j % 10));
-    ASSERT_TRUE(clips::writeVideo(name, frames, 25));  // x264's default GOP: B-frames, some unreferenced
-    RecordingSink every, fifth;
-    moving::VideoCounts all, some;
-    ASSERT_EQ(moving::decodeVideoFrames(name, 0, every, &all), std::nullopt);
-    fifth.take = [](moving::FrameTime t) { return std::lround(t.start * 25) % 5 == 0; };
-    ASSERT_EQ(moving::decodeVideoFrames(name, 0, fifth, &some), std::nullopt);
-    EXPECT_EQ(all.decoded, 40);
-    EXPECT_EQ(all.skipped, 0);
-    EXPECT_GT(some.skipped, 0);
-    EXPECT_EQ(some.decoded + some.skipped, 40);
-    ASSERT_EQ(fifth.frames.size(), 8u);
-    for (std::size_t i = 0; i < fifth.frames.size(); ++i) {
-        EXPECT_NEAR(fifth.frames[i].time.start, 0.2 * double(i), 1e-6);
-        EXPECT_EQ(fifth.frames[i].rgba, every.frames[5 * i].rgba) << "frame " << 5 * i;
-    }
 }
 
 // Damaged, cut short or not moving pictures at all: a failure, never a crash.

@@ -8,6 +8,7 @@
 
 #include "support/ClipMaker.h"
 #include "support/ConvertFixture.h"
+#include "support/RecordingSink.h"
 #include "support/TempDir.h"
 #include "moving/VideoFrames.h"
 #include "pipeline/Orientation.h"
@@ -295,3 +296,67 @@ TEST_F(VideoWordsTest, FailuresSayVideo) {
 }
 
 }  // namespace
+
+// A 25 fps video: frames every 0.04 s from 0, scaled to keep 8 pixels a
+// cell; the bars land where they were drawn.
+TEST(VideoFramesTest, FramesTimedAndScaled) {
+    TempDir dir;
+    const std::string name = dir.file("v.mp4");
+    std::vector<clips::Rgb> frames;
+    for (int j = 0; j < 10; ++j) frames.push_back(clips::barFrame(j, 16));  // 512 x 384
+    ASSERT_TRUE(clips::writeVideo(name, frames, 25));
+    RecordingSink sink;
+    ASSERT_EQ(moving::decodeVideoFrames(name, 0, sink), std::nullopt);
+    ASSERT_EQ(sink.frames.size(), 10u);
+    EXPECT_NEAR(sink.info.framesPerSecond, 25, 1e-6);
+    for (int j = 0; j < 10; ++j) {
+        const SeenFrame& f = sink.frames[std::size_t(j)];
+        EXPECT_NEAR(f.time.start, 0.04 * j, 1e-6);
+        EXPECT_NEAR(f.time.end, 0.04 * (j + 1), 1e-6);
+        ASSERT_EQ(f.width, 256);
+        ASSERT_EQ(f.height, 192);
+        EXPECT_GT(at(f, 24 * j + 12, 96) >> 24, 0xF0u) << "frame " << j << ": inside the bar";
+        EXPECT_LT(at(f, (24 * j + 100) % 256, 96) >> 24, 0x10u) << "frame " << j << ": outside it";
+    }
+}
+
+// Seeking to a time decodes from the key frame before it; frames before the
+// time are offered (and skipped by the sink), none after a stop.
+TEST(VideoFramesTest, SeeksTowardsTheStart) {
+    TempDir dir;
+    const std::string name = dir.file("v.mkv");
+    std::vector<clips::Rgb> frames;
+    for (int j = 0; j < 50; ++j) frames.push_back(clips::barFrame(j % 10));
+    ASSERT_TRUE(clips::writeVideo(name, frames, 25));
+    RecordingSink sink;
+    sink.take = [](moving::FrameTime t) { return t.start >= 1.0 - 1e-6; };
+    sink.stopAfter = 3;
+    ASSERT_EQ(moving::decodeVideoFrames(name, 1.0, sink), std::nullopt);
+    ASSERT_EQ(sink.frames.size(), 3u);
+    EXPECT_NEAR(sink.frames[0].time.start, 1.0, 1e-6);
+    EXPECT_NEAR(sink.frames[2].time.start, 1.08, 1e-6);
+}
+
+// An H.264 picture no other refers to is not decoded when its frame is not
+// wanted; the frames that are wanted come out as they would anyway.
+TEST(VideoFramesTest, UnwantedUnreferencedPicturesAreNotDecoded) {
+    TempDir dir;
+    const std::string name = dir.file("b.mp4");
+    std::vector<clips::Rgb> frames;
+    for (int j = 0; j < 40; ++j) frames.push_back(clips::barFrame(j % 10));
+    ASSERT_TRUE(clips::writeVideo(name, frames, 25));  // x264's default GOP: B-frames, some unreferenced
+    RecordingSink every, fifth;
+    moving::VideoCounts all, some;
+    ASSERT_EQ(moving::decodeVideoFrames(name, 0, every, &all), std::nullopt);
+    fifth.take = [](moving::FrameTime t) { return std::lround(t.start * 25) % 5 == 0; };
+    ASSERT_EQ(moving::decodeVideoFrames(name, 0, fifth, &some), std::nullopt);
+    EXPECT_EQ(all.decoded, 40);
+    EXPECT_EQ(all.skipped, 0);
+    EXPECT_GT(some.skipped, 0);
+    EXPECT_EQ(some.decoded + some.skipped, 40);
+    ASSERT_EQ(fifth.frames.size(), 8u);
+    for (std::size_t i = 0; i < fifth.frames.size(); ++i) {
+        EXPECT_NEAR(fifth.frames[i].time.start, 0.2 * double(i), 1e-6);
+        EXPECT_EQ(fifth.frames[i].rgba, every.frames[5 * i].rgba) << "frame " << 5 * i;
+    }
+}
