@@ -5,6 +5,7 @@
 
 #include "support/ClipMaker.h"
 #include "support/ConvertFixture.h"
+#include "support/MotionConvertFixture.h"
 #include "support/TapeStream.h"
 #include "convert/ConvertOptions.h"
 #include "forms/Tap.h"
@@ -16,80 +17,6 @@
 namespace {
 
 using clips::GifRecord;
-
-// Frame j of a GIF shows bar j (white cells in columns 3j..3j+2) at one pixel a cell.
-GifRecord barRecord(int j, int delay) {
-    GifRecord r = clips::solidRecord(0, 0, 32, 24, 0, delay);
-    for (int y = 0; y < 24; ++y)
-        for (int x = 3 * j; x < 3 * j + 3; ++x) r.indices[std::size_t(y * 32 + x)] = 1;
-    return r;
-}
-
-std::vector<GifRecord> barRecords(const std::vector<int>& delays) {
-    std::vector<GifRecord> records;
-    for (std::size_t j = 0; j < delays.size(); ++j) records.push_back(barRecord(int(j), delays[j]));
-    return records;
-}
-
-std::vector<int> barsOnTape(const std::string& tape) {
-    std::vector<int> bars;
-    for (const auto& frame : framesOnTape(readBytes(tape))) bars.push_back(clips::barOf(frame));
-    return bars;
-}
-
-class MotionConvertTest : public ConvertFixture {
-protected:
-    std::string gif(const std::string& name, const std::vector<int>& delays) {
-        EXPECT_TRUE(clips::writeGif(dir.file(name), 32, 24, barRecords(delays)));
-        return dir.file(name);
-    }
-    std::string video(const std::string& name, int frames, int fps) {
-        std::vector<clips::Rgb> pictures;
-        for (int j = 0; j < frames; ++j) pictures.push_back(clips::barFrame(j % 10));
-        EXPECT_TRUE(clips::writeVideo(dir.file(name), pictures, fps));
-        return dir.file(name);
-    }
-    std::string webp(const std::string& name, const std::vector<int>& milliseconds) {
-        std::vector<clips::Rgb> pictures;
-        for (std::size_t j = 0; j < milliseconds.size(); ++j) pictures.push_back(clips::barFrame(int(j), 2));
-        EXPECT_TRUE(clips::writeWebp(dir.file(name), pictures, milliseconds));
-        return dir.file(name);
-    }
-};
-
-// Tape frame i shows the source frame on display at i / fps.
-struct ClockCase {
-    const char* name;
-    std::vector<int> delays;  // of the GIF's frames, in hundredths
-    int fps;                  // 0: none given, the GIF's own
-    std::vector<int> bars;    // the source frame each tape frame shows
-};
-
-void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
-
-class TapeClockTest : public MotionConvertTest, public ::testing::WithParamInterface<ClockCase> {};
-
-TEST_P(TapeClockTest, SamplesTheSourceOnTheTapesClock) {
-    const ClockCase& c = GetParam();
-    std::vector<std::string> args = {gif("clip.gif", c.delays), dir.file("clip.tap")};
-    if (c.fps) args.insert(args.begin(), {"--fps", std::to_string(c.fps)});
-    ASSERT_EQ(convert(args), 0) << err.str();
-    EXPECT_EQ(barsOnTape(dir.file("clip.tap")), c.bars);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rates, TapeClockTest,
-    ::testing::Values(ClockCase{"equal", {10, 10, 10, 10}, 10, {0, 1, 2, 3}},
-                      ClockCase{"own", {10, 10, 10, 10}, 0, {0, 1, 2, 3}},
-                      ClockCase{"above", {10, 10, 10}, 25, {0, 0, 0, 1, 1, 2, 2, 2}},
-                      ClockCase{"below", {10, 10, 10, 10, 10, 10, 10}, 4, {0, 2, 5}},
-                      ClockCase{"varying", {10, 30, 0, 20, 1}, 10, {0, 1, 1, 1, 2, 3, 3, 4}},
-                      ClockCase{"own varying", {20, 60, 20}, 0, {0, 1, 1, 1, 2}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
 
 TEST_F(MotionConvertTest, OwnRateIsRoundedAndReported) {
     const std::string clip = gif("slow.gif", {20, 20, 20});
@@ -179,14 +106,6 @@ TEST_F(MotionConvertTest, DamagedClipsAreRefusedByName) {
     // --from video reads a video whatever its name.
     std::filesystem::copy_file(clips[2], dir.file("clip.bin"));
     EXPECT_EQ(convert({"--from", "video", dir.file("clip.bin"), dir.file("b.tap")}), 0) << err.str();
-}
-
-// --help's default of --hold is the margin the imaging measures with.
-TEST(MotionOptionsTest, HoldDefaultIsTheMeasuredOne) {
-    const auto row = std::find_if(ConvertOptionTable.begin(), ConvertOptionTable.end(),
-                                  [](const ConvertOption& option) { return option.name == "hold"; });
-    ASSERT_NE(row, ConvertOptionTable.end());
-    EXPECT_FLOAT_EQ(std::stof(std::string(row->defaultValue)), imaging::DefaultHold);
 }
 
 TEST_F(MotionConvertTest, UsageErrors) {
