@@ -1,7 +1,9 @@
-// The BMP reader on files made here byte by byte.
+// The BMP reader on files made here byte by byte, and the writer's header
+// and pixel order.
 #include <gtest/gtest.h>
 
 #include "support/DecodeFixture.h"
+#include "support/ImageExportFixture.h"
 #include "forms/Bmp.h"
 #include "pipeline/Orientation.h"
 
@@ -215,4 +217,31 @@ TEST(BmpDecoder, LyingHeadersAreRefused) {
         EXPECT_EQ(d.failure, c.want) << c.name;
         EXPECT_EQ(d.sink.begins, 0) << c.name;
     }
+}
+
+namespace {
+
+std::uint32_t le32(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24; }
+
+}  // namespace
+
+TEST_F(ImageExportTest, BmpHeaderAndPixelOrder) {
+    paintAndRender(ViewZx);
+    ASSERT_TRUE(saveBmpFile({p.picture, render()}, dir.file("v.bmp")));
+    const Bytes bmp = readBytes(dir.file("v.bmp"));
+    ASSERT_EQ(bmp.size(), 589878u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    const std::pair<std::size_t, std::uint32_t> fields[] = {{2, 589878}, {6, 0}, {10, 54}, {14, 40}, {18, 512}, {22, 384},
+                                                            {30, 0}, {34, 589824}, {38, 0}, {42, 0}, {46, 0}, {50, 0}};
+    for (auto [at, value] : fields) EXPECT_EQ(le32(bmp, at), value) << "offset " << at;
+    EXPECT_EQ(bmp[26] | bmp[27] << 8, 1);
+    EXPECT_EQ(bmp[28] | bmp[29] << 8, 24);
+    const Pixel bottomLeft = render().at(0, 383), topRight = render().at(511, 0);
+    EXPECT_EQ(bmp[54], blueOf(bottomLeft));
+    EXPECT_EQ(bmp[55], greenOf(bottomLeft));
+    EXPECT_EQ(bmp[56], redOf(bottomLeft));
+    EXPECT_EQ(bmp[589875], blueOf(topRight));
+    EXPECT_EQ(bmp[589876], greenOf(topRight));
+    EXPECT_EQ(bmp[589877], redOf(topRight));
 }
