@@ -19,6 +19,7 @@ endfunction()
 # tree; the rooms below the pipeline build here whole.
 set(tests ${PROJECT_SOURCE_DIR}/tests)
 file(GLOB core_room_tests CONFIGURE_DEPENDS ${tests}/model/*Test.cpp ${tests}/view/*Test.cpp ${tests}/tools/*Test.cpp)
+list(FILTER core_room_tests EXCLUDE REGEX "AllocationTest\\.cpp$")  # a program of their own, not built here
 murava_node_test(core_tests ${core_room_tests})
 target_link_libraries(core_tests PRIVATE murava_core)
 murava_node_test(imaging_tests ${tests}/imaging/ColorSpacesTest.cpp ${tests}/imaging/MixColorsTest.cpp
