@@ -15,14 +15,20 @@ function(murava_node_test name)
   add_test(NAME wasm_${name} COMMAND ${name})
 endfunction()
 
+# The tests of ROOM/UNIT.cpp are tests/ROOM/UNITTest.cpp, as in the native
+# tree; the rooms below the pipeline build here whole.
 set(tests ${PROJECT_SOURCE_DIR}/tests)
-file(GLOB tool_tests CONFIGURE_DEPENDS ${tests}/tools/*Test.cpp)  # one a tool, as in the native tree
-murava_node_test(core_tests ${tests}/PaletteTest.cpp ${tests}/PictureTest.cpp ${tool_tests} ${tests}/RendererTest.cpp)
+file(GLOB core_room_tests CONFIGURE_DEPENDS ${tests}/model/*Test.cpp ${tests}/view/*Test.cpp ${tests}/tools/*Test.cpp)
+list(FILTER core_room_tests EXCLUDE REGEX "AllocationTest\\.cpp$")  # a program of their own, not built here
+murava_node_test(core_tests ${core_room_tests})
 target_link_libraries(core_tests PRIVATE murava_core)
-murava_node_test(imaging_tests ${tests}/ImagingTest.cpp ${tests}/HoldColorsTest.cpp ${tests}/FrameConversionTest.cpp
-  ${tests}/SearchedDitherTest.cpp ${tests}/ImportOptionTextTest.cpp)
+murava_node_test(imaging_tests ${tests}/imaging/ColorSpacesTest.cpp ${tests}/imaging/MixColorsTest.cpp
+  ${tests}/imaging/MatchTest.cpp ${tests}/pipeline/PictureCellsTest.cpp ${tests}/imaging/FitTest.cpp
+  ${tests}/imaging/DiffusionTest.cpp ${tests}/imaging/HoldColorsTest.cpp
+  ${tests}/pipeline/FrameConversionTest.cpp ${tests}/imaging/SearchedDitherTest.cpp ${tests}/imaging/CellBlurTest.cpp ${tests}/imaging/ImportOptionTableTest.cpp)
 target_link_libraries(imaging_tests PRIVATE murava_imaging murava_pipeline)
-murava_node_test(sink_tests ${tests}/CellSinkTest.cpp ${tests}/PreviewSinkTest.cpp ${tests}/ExifTest.cpp)
+murava_node_test(sink_tests ${tests}/pipeline/CellSinkTest.cpp ${tests}/pipeline/PreviewSinkTest.cpp
+  ${tests}/forms/ExifTest.cpp ${tests}/pipeline/OrientationTest.cpp)
 target_link_libraries(sink_tests PRIVATE murava_forms)
-murava_node_test(tape_tests ${tests}/FrameChangesTest.cpp ${tests}/BankLayoutTest.cpp)
+murava_node_test(tape_tests ${tests}/tape/FrameChangesTest.cpp ${tests}/tape/BankLayoutTest.cpp)
 target_link_libraries(tape_tests PRIVATE murava_tape)

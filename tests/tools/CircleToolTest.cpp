@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/ToolFixture.h"
+#include "support/ToolFixture.h"
 
 using Cells = std::vector<std::pair<int, int>>;
 

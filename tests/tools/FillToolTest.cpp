@@ -1,4 +1,4 @@
-#include "tools/ToolFixture.h"
+#include "support/ToolFixture.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-murava_test(imaging_tests ImagingTest.cpp HoldColorsTest.cpp FrameConversionTest.cpp SearchedDitherTest.cpp ImportOptionTextTest.cpp)
-target_link_libraries(imaging_tests PRIVATE murava_imaging murava_pipeline)
-
-murava_test(adjustment_tests AdjustmentsTest.cpp)
-target_link_libraries(adjustment_tests PRIVATE murava_imaging murava_convert)
