@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "convert/ConvertArguments.h"
 #include "convert/ConvertOptions.h"
 #include "support/ConvertFixture.h"
 
@@ -85,4 +87,63 @@ TEST_F(ConvertTest, AnOptionThatLooksLikeAFileSaysHowToNameIt) {
     EXPECT_NE(err.str().find("(to name the file -dash.png, put -- before it)"), std::string::npos) << err.str();
     EXPECT_EQ(convert({"--bogus", dir.file("ok.mrv"), dir.file("o.atr")}), 2);
     EXPECT_EQ(err.str().find("put --"), std::string::npos) << err.str();
+}
+
+namespace {
+
+ConvertParse parse(const std::vector<std::string>& args) { return parseConvertArguments(args); }
+
+}  // namespace
+
+TEST(ConvertArguments, OptionsStandAnywhereWithTheirValues) {
+    const ConvertParse parsed = parse({"in.png", "--gamma", "1.5", "--view=ZX", "--once", "out.tap"});
+    ASSERT_TRUE(parsed.arguments) << parsed.error;
+    const ConvertArguments& a = *parsed.arguments;
+    EXPECT_EQ(a.inputs, std::vector<std::string>{"in.png"});
+    EXPECT_EQ(a.output, "out.tap");
+    EXPECT_EQ(a.value("gamma"), "1.5");
+    EXPECT_EQ(a.value("view"), "zx");  // choices in any letter case
+    EXPECT_TRUE(a.isGiven("once"));
+    EXPECT_FALSE(a.isGiven("fps"));
+    EXPECT_EQ(a.value("fps"), "10");  // the default when not given
+}
+
+TEST(ConvertArguments, ValuesAreTakenAsTheyStand) {
+    // A value may start with "-"; "=" may stand inside one; "--" ends the options.
+    const ConvertParse parsed = parse({"--brightness", "-0.5", "--title=a=b", "--", "-dash.png", "--x.mrv", "out.atr"});
+    ASSERT_TRUE(parsed.arguments) << parsed.error;
+    EXPECT_EQ(parsed.arguments->value("brightness"), "-0.5");
+    EXPECT_EQ(parsed.arguments->value("title"), "a=b");
+    EXPECT_EQ(parsed.arguments->inputs, (std::vector<std::string>{"-dash.png", "--x.mrv"}));
+    EXPECT_EQ(parsed.arguments->output, "out.atr");
+    EXPECT_EQ(parse({"-", "out.atr"}).arguments->inputs, std::vector<std::string>{"-"});  // "-" is a name
+}
+
+TEST(ConvertArguments, RefusalsSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--gamma"}, "missing value after '--gamma'"},
+        {{"a", "b", "--title"}, "missing value after '--title'"},
+        {{"--once=1", "a", "b"}, "unexpected value after '--once'"},
+        {{"--nope", "a", "b"}, "unknown option '--nope'"},
+        {{"--nope=3", "a", "b"}, "unknown option '--nope'"},
+        {{"-x", "a", "b"}, "unknown option '-x'"},
+        {{"-gamma", "2", "a", "b"}, "unknown option '-gamma'"},
+        {{"--gam", "2", "a", "b"}, "unknown option '--gam'"},  // no abbreviations
+        {{"-dash.png", "out.atr"}, "unknown option '-dash.png' (to name the file -dash.png, put -- before it)"},
+        {{"--x.mrv", "out.atr"}, "unknown option '--x.mrv' (to name the file --x.mrv, put -- before it)"},
+        {{"--gamma", "2", "--gamma", "3", "a", "b"}, "--gamma is given more than once"},
+        {{"--view", "flat", "a", "b"}, "--view takes zx|indexed, not 'flat'"},
+        {{}, "no INPUT and OUTPUT given"},
+        {{"a"}, "no OUTPUT given"},
+        {{"--", "a"}, "no OUTPUT given"},
+    };
+    for (const Case& c : cases) {
+        const ConvertParse parsed = parse(c.args);
+        EXPECT_FALSE(parsed.arguments) << c.error;
+        EXPECT_EQ(parsed.error, c.error);
+    }
 }
