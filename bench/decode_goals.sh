@@ -7,7 +7,8 @@
 # library's own tool decoding the same file (progressive JPEG, lossless
 # WebP, which hold the whole picture inside the library: 5 MB above); and
 # its time against that tool or the plainest library decode
-# (bench/ReferenceDecode.cpp; a BMP: netpbm's bmptopnm), start-up included on both sides: at most
+# (bench/ReferenceDecode.cpp; a BMP: netpbm's bmptopnm), start-up included on both sides, the best
+# of eleven runs each taken in turns (so a busy moment of the machine falls on both): at most
 # 1.1 times. Then a 1 x 268,000,000 PNG with crop, pad and stretch against
 # a plain libpng row loop: at most 1.2 times. Prints one row a measurement
 # with its ratio and whether it meets its goal.
@@ -55,6 +56,22 @@ for _ in range(3):
 print(f"{best:.3f}")
 PY
 }
+paired_seconds() {  # mine... -- theirs...: the best of eleven wall-clock times each, taken in turns
+  python3 - "$@" <<'PY'
+import subprocess, sys, time
+args = sys.argv[1:]
+split = args.index("--")
+commands = [args[:split], args[split + 1:]]
+best = [None, None]
+for _ in range(11):
+    for k, command in enumerate(commands):
+        start = time.perf_counter()
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        took = time.perf_counter() - start
+        best[k] = took if best[k] is None or took < best[k] else best[k]
+print(f"{best[0]:.3f} {best[1]:.3f}")
+PY
+}
 verdict() {  # ok?
   if [ "$1" = 1 ]; then echo "meets"; else echo "MISSES"; fi
 }
@@ -70,8 +87,7 @@ row() {  # label file mem-goal-MB base(version|tool) reference command...
   mine=$(peak_kb "$murava" "$file" "$work/out.mrv")
   if [ "$base" = tool ]; then base_used=$(peak_kb "$@"); else base_used=$base_kb; fi
   local t_mine t_ref
-  t_mine=$(seconds "$murava" "$file" "$work/out.mrv")
-  t_ref=$(seconds "$@")
+  read -r t_mine t_ref < <(paired_seconds "$murava" "$file" "$work/out.mrv" -- "$@")
   local tool_start=0
   [ "$base" = tool ] && tool_start=$(peak_kb "$1" -version)
   python3 - "$label" "$mine" "$base_used" "$goal" "$t_mine" "$t_ref" "$base_kb" "$tool_start" <<'PY'
@@ -83,7 +99,7 @@ ratio = t_mine / t_ref if t_ref > 0 else float("inf")
 ok = lambda b: "meets" if b else "MISSES"
 print(f"{label:<22} {mine/1024:10.1f} {base/1024:10.1f} {extra:8.1f} {ok(extra <= goal):>6}  {t_mine:9.3f} {t_ref:9.3f} {ratio:6.2f} {ok(ratio <= 1.1):>6}")
 if tool_start:
-    # How much of the difference is each program's own start (ours loads QtCore for its command line).
+    # How much of the difference is each program's own start.
     print(f"{'':<22} decoding alone: ours {(mine - own_start)/1024:.1f} MB over its start, the tool {(base - tool_start)/1024:.1f} MB over its start")
 PY
 }
