@@ -2,7 +2,7 @@
 
 #include "files/FileIo.h"
 #include "forms/Atr.h"
-#include "forms/SpectrumModule.h"
+#include "forms/TapeModule.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "files/FileIo.h"
 #include "forms/Atr.h"
-#include "forms/SpectrumModule.h"
 #include "forms/Tap.h"
+#include "forms/TapeModule.h"
 #include "forms/Tzx.h"
 
 namespace {

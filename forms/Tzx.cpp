@@ -1,7 +1,7 @@
 #include "forms/Tzx.h"
 
 #include "files/FileNames.h"
-#include "forms/SpectrumModule.h"
+#include "forms/TapeModule.h"
 
 WriteResult writeTzxFile(const tapeblock::Blocks& blocks, const std::string& name, const TapeOptions& options) {
     TapeLabel label = options.label;

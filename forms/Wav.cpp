@@ -1,6 +1,6 @@
 #include "forms/Wav.h"
 
-#include "forms/SpectrumModule.h"
+#include "forms/TapeModule.h"
 
 WriteResult writeWavFile(const tapeblock::Blocks& blocks, const std::string& name, const TapeOptions& options) {
     if (const WriteResult missing = tapemodule::moduleMissing(WriteResult{}); !missing) return missing;

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "forms/Snapshot.h"
-#include "forms/SpectrumModule.h"
+#include "forms/TapeModule.h"
 #include "forms/Tiff.h"
 #include "forms/Tzx.h"
 #include "forms/Wav.h"

@@ -9,8 +9,8 @@
 #include "forms/Exif.h"
 #include "forms/Scr.h"
 #include "forms/Snapshot.h"
-#include "forms/SpectrumModule.h"
 #include "forms/TapeImport.h"
+#include "forms/TapeModule.h"
 #include "tape/PictureTape.h"
 
 namespace {

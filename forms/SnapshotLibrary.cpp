@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "forms/Libspectrum.h"
+#include "forms/TapeLibrary.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 // What the tape files share of libspectrum, the Fuse emulator's format
 // library: starting it, and its tape built from our blocks. libspectrum's
 // own types stay in the files that use it, one per form. These files are
-// built into the tape module alone (forms/SpectrumModule.h).
+// built into the tape module alone (forms/TapeModule.h).
 struct libspectrum_tape;
 
 namespace tapefile {

@@ -1,11 +1,11 @@
 // The libspectrum functions of the program's side: each loads the tape
 // module on its first call and hands the call on to the module's own
-// (forms/TzxOnLibspectrum.cpp, WavOnLibspectrum.cpp, SnapshotOnLibspectrum.cpp), so that
+// (forms/TzxLibrary.cpp, WavLibrary.cpp, SnapshotLibrary.cpp), so that
 // nothing maps libspectrum or libsndfile until a .tzx, a .wav or a snapshot
 // is read or written.
 #include <cerrno>
 
-#include "forms/SpectrumModule.h"
+#include "forms/TapeModule.h"
 #include "forms/Wav.h"
 #include "modules/ModuleLoader.h"
 

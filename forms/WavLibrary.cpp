@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "forms/Libspectrum.h"
+#include "forms/TapeLibrary.h"
 
 namespace wavfile {
 namespace {

@@ -1,4 +1,4 @@
-#include "forms/Libspectrum.h"
+#include "forms/TapeLibrary.h"
 
 #include <libspectrum.h>
 

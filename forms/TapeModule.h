@@ -19,7 +19,7 @@
 // snapshots' screens,
 // reached through the one table its entry point returns, looked up by name
 // after dlopen. The name carries the version of this interface: a module of
-// another build is not mistaken for this one. forms/SpectrumCalls.cpp opens
+// another build is not mistaken for this one. forms/TapeModuleCalls.cpp opens
 // it on the first .tzx, .wav or snapshot read or written and hands each call on.
 namespace tapemodule {
 

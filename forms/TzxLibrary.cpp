@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "MuravaVersion.h"
-#include "forms/Libspectrum.h"
+#include "forms/TapeLibrary.h"
 
 namespace {
 
