@@ -13,7 +13,7 @@ namespace {
 std::size_t rowOf(std::string_view name) {
     for (std::size_t k = 0; k < ConvertOptionTable.size(); ++k)
         if (ConvertOptionTable[k].name == name) return k;
-    return ConvertOptionTable.size();  // a name not in the table is a programming error
+    return ConvertOptionTable.size();  // not in the table
 }
 
 bool isChoice(std::string_view choices, std::string_view value) {
@@ -55,11 +55,6 @@ std::string unknownOption(const std::string& arg) {
     std::string error = "unknown option '" + arg.substr(0, arg.find('=')) + "'";
     if (arg.find_first_of("./") != std::string::npos) error += " (to name the file " + arg + ", put -- before it)";
     return error;
-}
-
-const ConvertOption* optionNamed(std::string_view name) {
-    const std::size_t k = rowOf(name);
-    return k < ConvertOptionTable.size() ? &ConvertOptionTable[k] : nullptr;
 }
 
 }  // namespace
@@ -108,11 +103,10 @@ ConvertParse parseConvertArguments(std::span<const std::string> args) {
         if (arg[1] != '-') return {std::nullopt, unknownOption(arg)};
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const ConvertOption* row = optionNamed(name);
-        if (!row) return {std::nullopt, unknownOption(arg)};
         const std::size_t at = rowOf(name);
+        if (at == ConvertOptionTable.size()) return {std::nullopt, unknownOption(arg)};
         ++given.counts[at];
-        if (row->valueName.empty()) {
+        if (ConvertOptionTable[at].valueName.empty()) {
             if (equals != std::string::npos) return {std::nullopt, "unexpected value after '--" + name + "'"};
             continue;
         }
